@@ -1,16 +1,22 @@
 # Starts a private Xvfb display with openbox for the caller; sourced.
 # Sets DISPLAY; tillora_stop_display ends both.
+#
+# Xvfb picks the number itself (-displayfd): it takes the first number whose lock it can
+# create, so runs that start at the same moment never share a display.
 tillora_start_display() {
-  local n=90
-  while :; do
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n+1)); done
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp -ac >/dev/null 2>&1 &
-    TILLORA_XVFB_PID=$!
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-    # Another run may have taken the same number at the same moment: then try the next.
-    if kill -0 "$TILLORA_XVFB_PID" 2>/dev/null && [ -e /tmp/.X11-unix/X$n ]; then break; fi
-    n=$((n+1))
+  local numfile n=""
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$numfile" >/dev/null 2>&1 &
+  TILLORA_XVFB_PID=$!
+  for _ in $(seq 300); do
+    n=$(tr -dc '0-9' <"$numfile")
+    [ -n "$n" ] && [ "$(tail -c 1 "$numfile" | od -An -c | tr -d ' ')" = '\n' ] && break
+    kill -0 "$TILLORA_XVFB_PID" 2>/dev/null || break
+    n=""
+    sleep 0.05
   done
+  rm -f "$numfile"
+  [ -n "$n" ] || { echo "display: Xvfb did not start" >&2; return 1; }
   export DISPLAY=:$n
   openbox >/dev/null 2>&1 &
   TILLORA_WM_PID=$!
