@@ -17,6 +17,7 @@
 #include "skin/windows/vxSBUtils.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
+#include "tests/support/SoakRounds.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST_F(ComboBoxAdapter, DropDownCyclesLeaveHandleCountsFlat)
     TvxComboBoxWnd* a = Adapt(combo);
     dropDown(combo);
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         dropDown(combo);
     for (int i = 0; i < 100; ++i)
         cycle();
