@@ -315,6 +315,9 @@ TEST_F(ComboBoxAdapter, DropDownCyclesLeaveHandleCountsFlat)
     const HWND combo = NewCombo(CBS_DROPDOWNLIST);
     TvxComboBoxWnd* a = Adapt(combo);
     dropDown(combo);
+    // What a cycle beside a second adapter makes once stays for all (run alone, this test sees
+    // it).
+    ASSERT_TRUE(cycle());
     const THandleCount before = THandleCount::Now();
     for (int i = 0; i < SoakRounds(); ++i)
         dropDown(combo);

@@ -610,8 +610,10 @@ TEST_F(SkinnedMDI, ChildrenOpenedAndClosedAgainAndAgainLeaveNoHandleBehind)
         child->Free();
         if (i % 50 == 0) Application->ProcessMessages();
     };
-    cycle(1);
-    cycle(2);
+    // Every kind once first: what the first of each makes stays for all (run alone, this test
+    // sees it).
+    for (int i = 0; i < 8; ++i)
+        cycle(i);
     MessageHost::Pump(100);
     const THandleCount before = THandleCount::Now();
     for (int i = 0; i < SoakRounds(); ++i)
