@@ -25,11 +25,18 @@ function(tillora_version_resource target filename description version)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
 endfunction()
 
-# tillora_add_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT s])
-# A GoogleTest program for the target; CTest runs it under Wine on the x64 build.
-# SERIAL marks tests that open windows or use fixed ports, so they do not run side by side.
+# tillora_add_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT s] [PARTS <part> <filter>...])
+# A GoogleTest program for the target; CTest runs it under Wine on the x64 build, each program
+# in a Wine shard of its own under scripts/test (its own display, prefix and wine server), so
+# programs that open windows run side by side too.
+# SERIAL marks programs that open windows, use the mouse, the printer list or a card port
+# (label "gui").
+# PARTS splits a long program along its fixtures into CTest tests that run side by side:
+# <name>.<part> runs the tests of the GoogleTest filter <filter> ("Fixture.*:Other.*"), and
+# <name>.rest every test that no part names. The CTest names of a program are in its target
+# property TILLORA_CTEST_NAMES.
 function(tillora_add_test name)
-  cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;PARTS" ${ARGN})
   if(NOT TILLORA_TESTS OR TILLORA_HOST)
     return()
   endif()
@@ -38,13 +45,31 @@ function(tillora_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} testmain GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   if(TILLORA_CAN_RUN_TESTS)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     if(NOT T_TIMEOUT)
       set(T_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    set(tests "")
+    if(T_PARTS)
+      set(named "")
+      while(T_PARTS)
+        list(POP_FRONT T_PARTS part filter)
+        add_test(NAME ${name}.${part} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter}
+                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+        list(APPEND tests ${name}.${part})
+        string(APPEND named "${named_sep}${filter}")
+        set(named_sep ":")
+      endwhile()
+      add_test(NAME ${name}.rest COMMAND ${name} --gtest_brief=1 --gtest_filter=-${named}
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+      list(APPEND tests ${name}.rest)
+    else()
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+      set(tests ${name})
+    endif()
+    set_target_properties(${name} PROPERTIES TILLORA_CTEST_NAMES "${tests}")
+    set_tests_properties(${tests} PROPERTIES TIMEOUT ${T_TIMEOUT})
     if(T_SERIAL)
-      set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
+      set_tests_properties(${tests} PROPERTIES LABELS gui)
     endif()
   endif()
 endfunction()
@@ -96,16 +121,18 @@ function(tillora_gauge_light_resources target)
   add_dependencies(${target} tillora_program_skins)
 endfunction()
 
-# tillora_add_card_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s])
+# tillora_add_card_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [PARTS <part> <filter>...])
 # A test of the card library against the simulated card: it runs in the folder of the virtual
 # reader (bin/simreader) with QsmTool.dll and qsmsim.exe beside it, and Wine loads the virtual
-# reader in place of its own winscard. Card tests share ports and windows, so they run alone.
+# reader in place of its own winscard. Each test program takes a card port of its own
+# (SimCard::FreePort).
 function(tillora_add_card_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;PARTS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  tillora_add_test(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} testsupport ws2_32 SERIAL TIMEOUT ${T_TIMEOUT})
+  tillora_add_test(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} testsupport ws2_32 SERIAL TIMEOUT ${T_TIMEOUT}
+                   PARTS ${T_PARTS})
   if(NOT TARGET ${name})
     return()
   endif()
@@ -121,7 +148,8 @@ function(tillora_add_card_test name)
   endif()
   add_dependencies(${name} card_test_folder)
   if(TILLORA_CAN_RUN_TESTS)
-    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir}
+    get_target_property(tests ${name} TILLORA_CTEST_NAMES)
+    set_tests_properties(${tests} PROPERTIES WORKING_DIRECTORY ${dir}
       ENVIRONMENT "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=\;winscard=n")
   endif()
 endfunction()

@@ -1,25 +1,78 @@
-# The Wine session of the x64 build's tests and benchmarks: the build folder's private prefix,
-# a private Xvfb display and a persistent wine server. Sourced after env.sh and display.sh;
-# tillora_wine_session_start sets it up and arranges for it to end with the calling script.
+# The Wine sessions of the x64 build's tests and benchmarks. Sourced after env.sh and
+# display.sh.
+#
+# tillora_wine_session_start: one session, the build folder's private prefix on a private Xvfb
+# display with a persistent wine server (benchmarks, a single test program).
+#
+# tillora_wine_shards_start N: N sessions side by side for the test suite. Each shard is a copy
+# of the build folder's prepared prefix, made anew for every run, with its own Xvfb display,
+# window manager and persistent wine server; wine-exec runs each test program in a shard that
+# no other program holds at the time (TILLORA_WINE_SHARDS names their folder), so programs
+# that use windows, focus, the mouse or the printer list run side by side without meeting.
+#
+# Both arrange for what they started to end with the calling script.
+
+# Starts the wine server of WINEPREFIX and Wine's own services, detached from the caller's
+# output pipes and from every descriptor but the standard ones: a test program that started
+# them would leave them holding its pipe, and CTest would wait for them.
+tillora_wine_boot() {
+  local i pids=()
+  setsid "$(dirname "$WINE64")/wineserver" -p </dev/null >/dev/null 2>&1
+  setsid "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # A young server has been seen to lose processes that start in a crowd: let a first crowd
+  # through before the tests come.
+  for i in 1 2 3 4 5 6 7 8; do
+    setsid "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 &
+    pids+=($!)
+  done
+  wait "${pids[@]}" || true
+}
+
 tillora_wine_session_start() {
   export WINEPREFIX=$TILLORA_BUILD/win64/wineprefix
   "$TILLORA_SRC/scripts/wine-prefix" "$WINEPREFIX"
   trap tillora_wine_session_end EXIT
   tillora_start_display
-  "$(dirname "$WINE64")/wineserver" -p
-  # Start Wine's own services now, detached from the callers' output pipes: a program that
-  # started them would leave them holding its pipe, and CTest would wait for them.
-  "$WINE64" cmd /c exit >/dev/null 2>&1 </dev/null || true
-  # A young server has been seen to lose processes that start in a crowd: let a first crowd
-  # through before the tests come.
-  local i pids=()
-  for i in 1 2 3 4 5 6 7 8; do
-    "$WINE64" cmd /c exit >/dev/null 2>&1 </dev/null &
-    pids+=($!)
-  done
-  wait "${pids[@]}" || true
+  tillora_wine_boot
 }
 tillora_wine_session_end() {
   "$(dirname "$WINE64")/wineserver" -k 2>/dev/null || true
   tillora_stop_display
+}
+
+# Shard k lives in $TILLORA_WINE_SHARDS/k: prefix/ (the copy), display (":N"), lock (held by
+# the wine-exec that runs a program there), xvfb.pid and wm.pid.
+tillora_wine_shards_start() {
+  local count=$1 base=$TILLORA_BUILD/win64/wineprefix k
+  "$TILLORA_SRC/scripts/wine-prefix" "$base"
+  export TILLORA_WINE_SHARDS=$TILLORA_BUILD/win64/wine-shards
+  tillora_wine_shards_end
+  trap tillora_wine_shards_end EXIT
+  mkdir -p "$TILLORA_WINE_SHARDS"
+  for k in $(seq "$count"); do
+    (
+      set -e
+      dir=$TILLORA_WINE_SHARDS/$k
+      mkdir -p "$dir"
+      cp -a "$base" "$dir/prefix"
+      tillora_start_display
+      echo "$DISPLAY" >"$dir/display"
+      echo "$TILLORA_XVFB_PID" >"$dir/xvfb.pid"
+      echo "$TILLORA_WM_PID" >"$dir/wm.pid"
+      export WINEPREFIX=$dir/prefix
+      tillora_wine_boot
+    ) &
+  done
+  wait
+}
+tillora_wine_shards_end() {
+  local dir
+  [ -n "${TILLORA_WINE_SHARDS:-}" ] && [ -d "$TILLORA_WINE_SHARDS" ] || return 0
+  for dir in "$TILLORA_WINE_SHARDS"/*/; do
+    [ -d "$dir/prefix" ] && WINEPREFIX=${dir%/}/prefix "$(dirname "$WINE64")/wineserver" -k 2>/dev/null || true
+    for f in wm.pid xvfb.pid; do
+      [ -f "$dir/$f" ] && kill "$(cat "$dir/$f")" 2>/dev/null || true
+    done
+  done
+  rm -rf "$TILLORA_WINE_SHARDS"
 }

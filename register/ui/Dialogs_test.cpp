@@ -44,6 +44,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/SoakRounds.h"
 
 namespace {
 
@@ -424,30 +425,30 @@ TEST_F(SkinSwitch, SwitchingAHundredTimesKeepsTheHandleCountsFlat)
 
 // Under Wine an opening of the skinned VAT dialog costs about 20 to 40 ms and a message box
 // (made anew each time, with its border window) about 100 to 150 ms.
-TEST_F(SkinSwitch, OpeningTheVatDialogAThousandTimesUnderASkinKeepsTheHandleCountsFlat)
+TEST_F(SkinSwitch, OpeningTheVatDialogAgainAndAgainUnderASkinKeepsTheHandleCountsFlat)
 {
     Choose(1);
     int skinned = 0;
-    ExpectFlatCounts(1000, [&] {
+    ExpectFlatCounts(SoakRounds(), [&] {
         KassTip->Editiere1->Click();
         skinned += FormUStS->Visible() && Ask(FormUStS, cmdGetProvider) != 0 && Ask(FormUStS, cmdIsSkinned) == 1;
         FormUStS->Button2->Click();
     });
-    EXPECT_EQ(skinned, 1001);
+    EXPECT_EQ(skinned, SoakRounds() + 1);
     EXPECT_FALSE(FormUStS->Visible());
 }
 
-TEST_F(SkinSwitch, AThousandMessageBoxesUnderASkinKeepTheHandleCountsFlat)
+TEST_F(SkinSwitch, MessageBoxesOneAfterAnotherUnderASkinKeepTheHandleCountsFlat)
 {
     Choose(0);
-    std::vector<TModalScript::Step> presses(1001, TModalScript::PressButton(IDOK));
+    std::vector<TModalScript::Step> presses(SoakRounds() + 1, TModalScript::PressButton(IDOK));
     TModalScript script(presses);
-    ExpectFlatCounts(1000, [] { ShowMessage("Die Produktliste ist leer: keine Buchungen möglich."); });
-    EXPECT_EQ(script.Done(), 1001);
+    ExpectFlatCounts(SoakRounds(), [] { ShowMessage("Die Produktliste ist leer: keine Buchungen möglich."); });
+    EXPECT_EQ(script.Done(), SoakRounds() + 1);
     EXPECT_EQ(script.Unexpected(), 0);
 }
 
-TEST_F(SkinSwitch, AThousandHoversOverTheRegistersButtonsKeepTheHandleCountsFlat)
+TEST_F(SkinSwitch, HoversOverTheRegistersButtonsAgainAndAgainKeepTheHandleCountsFlat)
 {
     Choose(1);
     std::vector<TsButton*> buttons;
@@ -455,7 +456,7 @@ TEST_F(SkinSwitch, AThousandHoversOverTheRegistersButtonsKeepTheHandleCountsFlat
         if (auto* b = dynamic_cast<TsButton*>(KassTip->Components(i)); b && b->Visible()) buttons.push_back(b);
     ASSERT_GE(buttons.size(), 10u);
     size_t next = 0;
-    ExpectFlatCounts(1000, [&] {
+    ExpectFlatCounts(SoakRounds(), [&] {
         TsButton* b = buttons[next++ % buttons.size()];
         for (UINT message : {CM_MOUSEENTER, CM_MOUSELEAVE}) {
             b->Perform(message, 0, reinterpret_cast<LPARAM>(b));

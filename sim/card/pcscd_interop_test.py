@@ -8,6 +8,7 @@ card, has a transaction and a daily report signed and verifies both signatures w
 against the public key of the certificate read from EF 1110. Exits 77 (skipped) where pcscd
 cannot run.
 """
+import fcntl
 import os
 import shutil
 import subprocess
@@ -56,6 +57,9 @@ def main():
     except ImportError:
         skip("python3-pyscard is not installed")
 
+    # The machine's pcscd and the vpcd port are one: a run of another build tree waits here.
+    lock = open(os.path.join(tempfile.gettempdir(), "tillora-pcscd-interop.lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
     work = tempfile.mkdtemp(prefix="qsmsim-interop-")
     procs = []
     try:

@@ -270,9 +270,12 @@ TEST_F(ReaderTest, ACardSilentPastTheReadersTimeOutIsATimeOutAndStaysInserted)
     DWORD len = sizeof buf;
     EXPECT_EQ(SCARD_E_TIMEOUT,
               SCardTransmit(card, SCARD_PCI_T1, apdu.data(), static_cast<DWORD>(apdu.size()), nullptr, buf, &len));
-    const DWORD present = WaitA(SCARD_STATE_UNAWARE) & ~DWORD(SCARD_STATE_CHANGED);
-    EXPECT_TRUE(present & SCARD_STATE_PRESENT);
+    EXPECT_TRUE(WaitA(SCARD_STATE_UNAWARE) & SCARD_STATE_PRESENT);
     EXPECT_EQ(SCARD_S_SUCCESS, SCardDisconnect(card, SCARD_LEAVE_CARD));
+    // The state to wait from is the one after the disconnect (no longer in use), or the wait
+    // would end at once on the in-use bit before the removal is seen.
+    const DWORD present = WaitA(SCARD_STATE_UNAWARE) & ~DWORD(SCARD_STATE_CHANGED);
+    EXPECT_EQ(present & (SCARD_STATE_PRESENT | SCARD_STATE_INUSE), DWORD(SCARD_STATE_PRESENT));
     fake.Remove();
     EXPECT_TRUE(WaitA(present) & SCARD_STATE_EMPTY);
 }

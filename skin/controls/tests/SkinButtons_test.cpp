@@ -34,6 +34,7 @@
 #include "skin/windows/sFade.h"
 #include "skin/windows/vxGlow.h"
 #include "tests/support/HandleCount.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/WindowProbes.h"
 
 using namespace skintest;
@@ -930,7 +931,7 @@ TEST_F(SkinButtons, HoverPressCyclesAndCreateDestroyCyclesLeaveNoHandlesAndNoGlo
     };
     createAndDestroy(); // what the first of each makes once (run alone, this test sees it)
     const THandleCount empty = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         createAndDestroy();
     EXPECT_TRUE(THandleCount::Now().Near(empty, 2)) << THandleCount::Now() << " / " << empty;
     EXPECT_EQ(LiveGlows(), 0);

@@ -20,6 +20,7 @@
 #include "skin/engine/sHooks.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/SoakRounds.h"
 
 using namespace probeform;
 
@@ -288,10 +289,13 @@ TEST_F(SkinnedComboBox, TypedCharactersSearchTheListWithinAutoCompleteDelay)
         combo->Items().Add(line);
     UseSkin("Probe");
     EXPECT_EQ(combo->AutoCompleteDelay(), 500u);
+    // The pause is measured on the clock the search reads: under a busy wine server the tick
+    // count can stand still for longer than a Sleep.
     const auto type = [&](const char* keys, DWORD pause) {
         for (; *keys; ++keys) {
             SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
-            Sleep(pause);
+            for (const DWORD typed = GetTickCount(); pause && GetTickCount() - typed <= pause;)
+                Sleep(5);
         }
         return combo->ItemIndex();
     };
@@ -429,9 +433,9 @@ TEST_F(SkinnedComboBox, CreateDestroyCyclesLeaveHandleCountsFlat)
     ASSERT_TRUE(cycle(true));
     const THandleCount before = THandleCount::Now();
     int adapted = 0;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         adapted += cycle(i % 10 == 0);
     Application->ProcessMessages();
-    EXPECT_EQ(adapted, 100);
+    EXPECT_EQ(adapted, (SoakRounds() + 9) / 10);
     EXPECT_EQ(THandleCount::Now(), before);
 }

@@ -13,6 +13,7 @@
 #include "skin/controls/tests/ProbeSkinForm.h"
 #include "skin/engine/sSkinFiles.h"
 #include "tests/support/HandleCount.h"
+#include "tests/support/SoakRounds.h"
 
 using namespace probeform;
 using skintest::ProbePiece;
@@ -191,7 +192,7 @@ TEST_F(SkinnedGauge, SkinnedControlsAndAnimatedStepsLeaveHandleCountsFlat)
     for (int i = 0; i < 5; ++i)
         cycle();
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     EXPECT_TRUE(THandleCount::Now().Near(before, 2)) << THandleCount::Now() << " / " << before;
 

@@ -273,7 +273,10 @@ TEST_F(SkinnedListBox, TypedCharactersWithinTheDelaySearchByPrefixAndAPauseStart
     Type(list, '\b');
     Type(list, 'o');
     EXPECT_EQ(CurSel(list), 1);
-    Sleep(600);
+    // A pause past the 500 ms on the clock the search reads (under a busy wine server the tick
+    // count can stand still for longer than a Sleep).
+    for (const DWORD typed = GetTickCount(); GetTickCount() - typed <= 600;)
+        Sleep(10);
     Type(list, 'K');
     EXPECT_EQ(CurSel(list), 4); // "Käse"
     Type(list, 'x');            // no entry starts with "Kx": the selection stays

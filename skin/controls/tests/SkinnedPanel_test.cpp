@@ -2,7 +2,7 @@
 // RGB(image id, 16 x state + piece, 200); each section has colours of its own): its interior,
 // border and caption on the screen, the sunken section, transparency, its own colour, its
 // answers to skin commands (also from another thread), the plain panel after the skin goes,
-// and no handle left behind by a thousand panels.
+// and no handle left behind by panels made and freed again and again.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +20,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
 #include "tests/support/SkinModules.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/WindowProbes.h"
 
 using namespace skintest;
@@ -190,7 +191,7 @@ TEST_F(SkinnedPanel, CommandsSevenAndThirtyFourAndTheSkinChangesReachTheChildren
     EXPECT_EQ(seen, (std::vector<int>{cmdSkinChanged, cmdRemoveSkin, cmdRefresh}));
 }
 
-TEST_F(SkinnedPanel, AThousandPanelsWithChildrenLeaveNoHandleBehind)
+TEST_F(SkinnedPanel, PanelsWithChildrenMadeAndFreedAgainAndAgainLeaveNoHandleBehind)
 {
     UseSkin("Probe");
     const auto cycle = [&] {
@@ -209,7 +210,7 @@ TEST_F(SkinnedPanel, AThousandPanelsWithChildrenLeaveNoHandleBehind)
     };
     cycle(); // the first one makes what stays for all (fonts, brushes of the classes)
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     const THandleCount after = THandleCount::Now();
     EXPECT_TRUE(after.Near(before, 2)) << "before " << before << ", after " << after;

@@ -17,6 +17,7 @@
 #include "skin/windows/vxSBUtils.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
+#include "tests/support/SoakRounds.h"
 
 namespace {
 
@@ -314,8 +315,11 @@ TEST_F(ComboBoxAdapter, DropDownCyclesLeaveHandleCountsFlat)
     const HWND combo = NewCombo(CBS_DROPDOWNLIST);
     TvxComboBoxWnd* a = Adapt(combo);
     dropDown(combo);
+    // What a cycle beside a second adapter makes once stays for all (run alone, this test sees
+    // it).
+    ASSERT_TRUE(cycle());
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         dropDown(combo);
     for (int i = 0; i < 100; ++i)
         cycle();

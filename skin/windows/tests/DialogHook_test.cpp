@@ -32,6 +32,7 @@
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/WindowProbes.h"
 
 namespace {
@@ -511,7 +512,7 @@ TEST_F(DialogHook, ErasesAndBoxesLeaveNoHandlesBehind)
     const THandleCount erasing = THandleCount::Now();
     LRESULT first = 0;
     bool same = true;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < SoakRounds(); ++i) {
         const LRESULT brush =
             SendMessageA(wnd, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(wnd));
         if (i == 0) first = brush;

@@ -24,6 +24,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/WindowProbes.h"
 
 namespace {
@@ -620,7 +621,7 @@ TEST_F(ExtBorders, HoverCyclesLeaveNoHandles)
     for (int i = 0; i < 5; ++i)
         cycle();
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     EXPECT_EQ(TitleAnimationWindowCount(), 0);
     EXPECT_EQ(THandleCount::Now(), before);
@@ -637,7 +638,7 @@ TEST_F(ExtBorders, ShowHideCyclesLeaveNoHandles)
     f->Show();
     Pump();
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < SoakRounds(); ++i) {
         f->Hide();
         PumpUntil([] { return AnimationWindow == nullptr; }, 3000);
         f->Show();

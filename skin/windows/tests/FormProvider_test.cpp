@@ -17,6 +17,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxScrollWnd.h"
 #include "tests/support/HandleCount.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/ThemeRecorder.h"
 #include "tests/support/WindowProbes.h"
 
@@ -119,7 +120,7 @@ TEST_F(FormProvider, AnAutoScrollFormKeepsWorkingAfterItsProviderWent)
     ASSERT_NE(provider->ScrollAdapter(), nullptr);
     provider->Free();
     const HWND wnd = form->Handle();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         SendMessageA(wnd, i % 2 ? WM_NCPAINT : WM_VSCROLL, i % 2 ? 1 : SB_LINEDOWN, 0);
     Pump();
     EXPECT_TRUE(IsWindow(wnd));
@@ -427,7 +428,7 @@ TEST_F(FormProvider, OpeningClosingAndSkinSwitchesLeaveNoHandles)
     cycle();
     Pump();
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     Pump();
     EXPECT_EQ(THandleCount::Now(), before);

@@ -15,6 +15,7 @@
 #include "skin/windows/vxGlow.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/WindowProbes.h"
 
 namespace {
@@ -171,12 +172,12 @@ TEST_F(Glow, AControlTheMouseEntersGlowsUntilItLeaves)
     EXPECT_FALSE(IsWindow(g));
 }
 
-TEST_F(Glow, AThousandGlowsShownAndHiddenLeaveNoHandleBehind)
+TEST_F(Glow, GlowsShownAndHiddenAgainAndAgainLeaveNoHandleBehind)
 {
     int id = Show(control);
     HideGlow(id);
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < SoakRounds(); ++i) {
         id = Show(control);
         ASSERT_GE(id, 0);
         HideGlow(id);

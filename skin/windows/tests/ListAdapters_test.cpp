@@ -2,7 +2,7 @@
 // colours and its header items by state, the sort arrow, thumb drags scrolled by whole items,
 // an exception in the header's procedure, the tree's background, the harness grids' property
 // table and data-grid thumb positions, the harness virtual tree's colours and header painter,
-// and 1000 attach/detach cycles of every container and list adapter without handle growth.
+// and repeated attach/detach cycles of every container and list adapter without handle growth.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -30,6 +30,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/SoakRounds.h"
 
 namespace {
 
@@ -465,7 +466,7 @@ TEST_F(ListAdapters, AVirtualTreeTakesTheSkinsColoursAndPaintsItsHeaderUntilRemo
     EXPECT_TRUE(tree->OnAdvancedHeaderDraw);
 }
 
-TEST_F(ListAdapters, AttachingAndDetachingEveryAdapter1000TimesLeavesTheHandleCountsFlat)
+TEST_F(ListAdapters, AttachingAndDetachingEveryAdapterAgainAndAgainLeavesTheHandleCountsFlat)
 {
     // Hidden windows: the frame is not computed again at each removal.
     auto* panel = new TPanel(form);
@@ -520,7 +521,7 @@ TEST_F(ListAdapters, AttachingAndDetachingEveryAdapter1000TimesLeavesTheHandleCo
     };
     cycle(); // the first round makes what stays (the page control's page adapter, fonts)
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     EXPECT_EQ(THandleCount::Now(), before);
     EXPECT_LE(PageAdapterList().size(), 1u);

@@ -22,6 +22,7 @@
 #include "skin/windows/vxMDIWnd.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/WindowProbes.h"
 
 namespace {
@@ -600,7 +601,7 @@ TEST_F(SkinnedMDI, WithExtendedBordersTheClientWindowPrintsNothing)
         EXPECT_EQ(pic.At(p.x, p.y), Sentinel) << p.x;
 }
 
-TEST_F(SkinnedMDI, AThousandChildrenOpenedAndClosedLeaveNoHandleBehind)
+TEST_F(SkinnedMDI, ChildrenOpenedAndClosedAgainAndAgainLeaveNoHandleBehind)
 {
     // Maximised and normal in turn, half of them with providers of their own.
     const auto cycle = [this](int i) {
@@ -609,11 +610,13 @@ TEST_F(SkinnedMDI, AThousandChildrenOpenedAndClosedLeaveNoHandleBehind)
         child->Free();
         if (i % 50 == 0) Application->ProcessMessages();
     };
-    cycle(1);
-    cycle(2);
+    // Every kind once first: what the first of each makes stays for all (run alone, this test
+    // sees it).
+    for (int i = 0; i < 8; ++i)
+        cycle(i);
     MessageHost::Pump(100);
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle(i);
     MessageHost::Pump(100);
     EXPECT_EQ(THandleCount::Now(), before);

@@ -170,6 +170,7 @@ TEST_F(MenuLine, AClickAndTheMnemonicKeyStillOpenTheItemsMenu)
         [&] { SendMessageA(wnd, WM_SYSCOMMAND, SC_KEYMENU, 'b'); },
     };
     for (const auto& open : ways) {
+        SCOPED_TRACE(&open == &ways[0] ? "a click" : "the mnemonic key");
         HMENU shown = nullptr;
         TModalScript script({[&](HWND m) {
             shown = reinterpret_cast<HMENU>(SendMessageA(m, MN_GETHMENU, 0, 0));
@@ -178,6 +179,8 @@ TEST_F(MenuLine, AClickAndTheMnemonicKeyStillOpenTheItemsMenu)
         open();
         EXPECT_EQ(script.Done(), 1);
         EXPECT_EQ(shown, GetSubMenu(GetMenu(wnd), 1));
+        // What closing the menu left in the queue (EndMenu's cancel) goes before the next way.
+        Pump();
     }
 }
 

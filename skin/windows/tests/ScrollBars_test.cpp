@@ -16,6 +16,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/SoakRounds.h"
 
 namespace {
 
@@ -506,7 +507,7 @@ TEST_F(ScrollBars, AttachDetachAndListCyclesLeaveHandleCountsFlat)
     const THandleCount before = THandleCount::Now();
     for (int i = 0; i < 50; ++i)
         shown();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         printed();
     EXPECT_EQ(THandleCount::Now(), before);
     SelectObject(dc, old);

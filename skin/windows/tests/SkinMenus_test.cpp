@@ -15,6 +15,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/SoakRounds.h"
 
 namespace {
 
@@ -463,7 +464,7 @@ TEST_F(SkinMenus, OpeningAndClosingLeavesNoHandles)
     };
     menu->Popup(100, 100);
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         menu->Popup(100, 100);
     EXPECT_EQ(THandleCount::Now(), before);
     EXPECT_EQ(TsSkinableMenus::MenuInfoCount(), 0);

@@ -22,6 +22,7 @@
 #include "skin/windows/vxSpeedButton.h"
 #include "skin/windows/vxStaticWnd.h"
 #include "tests/support/HandleCount.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/ThemeRecorder.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(SmallAdapters, AnOpenPopupCarriesItsAdapterAndClosingTheLastOneEmptiesThe
     };
     cycle();
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     EXPECT_TRUE(MenuWndList().empty());
     EXPECT_EQ(THandleCount::Now(), before);
@@ -217,7 +218,7 @@ TEST_F(SmallAdapters, AttachingAndDetachingEachAdapterLeavesHandleCountsFlat)
         cycle();
     const THandleCount before = THandleCount::Now();
     for (const auto& cycle : cycles)
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < SoakRounds(); ++i)
             cycle();
     EXPECT_EQ(THandleCount::Now(), before);
 }

@@ -22,6 +22,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/WindowProbes.h"
 
 namespace {
@@ -592,7 +593,7 @@ TEST_F(TitleBar, HoveringAndOpeningTheMenuLeaveNoHandles)
     };
     hover();
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         hover();
     EXPECT_EQ(THandleCount::Now(), before);
     EXPECT_FALSE(own.HintWindow);

@@ -17,6 +17,7 @@
 #include "skin/windows/vxMainWnd.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/SoakRounds.h"
 #include "tests/support/ThemeRecorder.h"
 
 namespace {
@@ -249,7 +250,7 @@ TEST_F(WindowAdapters, AttachAndDetachCyclesLeaveHandleCountsFlat)
     };
     cycle();
     const THandleCount before = THandleCount::Now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     EXPECT_EQ(THandleCount::Now(), before);
 }
