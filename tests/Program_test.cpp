@@ -141,12 +141,12 @@ TEST_F(Program, ActiveCardBringsUpTheWindowsAndTheSettingsAreStoredAtExit)
                                    "00 A4 00 0C 02 11 10", "00 B0 ..."}))
         << Joined(commands);
 
-    // The clock: both windows show today's date; the panel shown by "Zeit" sets the window's
-    // height; "stellen" enables the pickers.
+    // The clock: both windows show today's date in the system's short date format; the panel
+    // shown by "Zeit" sets the window's height; "stellen" enables the pickers.
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char today[16];
-    std::snprintf(today, sizeof today, "%02u.%02u.%04u", now.wDay, now.wMonth, now.wYear);
+    char today[64] = "";
+    ASSERT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, today, sizeof today), 0);
     EXPECT_TRUE(TilloraProgram::WaitFor([&] { return Text(kasse, "DateLabel") == today; })) << Text(kasse, "DateLabel");
     EXPECT_EQ(Text(main, "DateLabel"), today);
     RECT r;

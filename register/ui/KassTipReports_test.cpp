@@ -36,6 +36,7 @@
 #include "skin/controls/sStart.h"
 #include "register/ui/testforms/KassTipTestWindow.h"
 #include "tests/support/FilePrinters.h"
+#include "tests/support/LocaleFormat.h"
 #include "tests/support/ModalScript.h"
 
 namespace {
@@ -200,6 +201,15 @@ TEST_F(Reports, AnArrangementPastThe32BitLimitRaisesTheOverflowErrorAndMovesNoth
         EXPECT_THROW(k->ArrangePanels(), EIntOverflow) << row.what;
         EXPECT_EQ(places(), before) << row.what;
     }
+}
+
+TEST_F(Reports, TheClockLabelsShowTheSystemsLongTimeAndShortDateFormats)
+{
+    const TLocaleFormat time(LOCALE_STIMEFORMAT, "HH 'Uhr' mm ss"), date(LOCALE_SSHORTDATE, "yyyy/MM/dd");
+    ASSERT_TRUE(time.Set() && date.Set());
+    k->ShowClock(EncodeTime(7, 5, 9, 0), EncodeDate(2024, 12, 31));
+    EXPECT_EQ(k->TimeLabel->Caption(), "07 Uhr 05 09");
+    EXPECT_EQ(k->DateLabel->Caption(), "2024/12/31");
 }
 
 TEST_F(Reports, BookedMonthsAndBrokenHeads)

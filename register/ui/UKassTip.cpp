@@ -360,8 +360,8 @@ void TKassTip::SelectOperator(int n)
 
 void TKassTip::ShowClock(TDateTime time, TDateTime date)
 {
-    TimeLabel->SetCaption(TimeToStr(time));
-    DateLabel->SetCaption(DateToStr(date));
+    TimeLabel->SetCaption(SystemLongTimeText(time));
+    DateLabel->SetCaption(SystemShortDateText(date));
 }
 
 void TKassTip::SetTraining(bool on)

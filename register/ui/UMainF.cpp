@@ -266,8 +266,8 @@ void TMainF::WndProc(TMessage& m)
 void TMainF::TimerSyncTimer(TObject*)
 {
     UAppClock::TAppClock& clock = UAppClock::AppClock();
-    TimeLabel->SetCaption(TimeToStr(Now()));
-    DateLabel->SetCaption(DateToStr(Date()));
+    TimeLabel->SetCaption(SystemLongTimeText(Now()));
+    DateLabel->SetCaption(SystemShortDateText(Date()));
     clock.Tick();
     if (clock.Mode() == UAppClock::TClockMode::Gleich || clock.Mode() == UAppClock::TClockMode::Synchron) {
         TimePicker->SetTime(clock.PickerTime());
