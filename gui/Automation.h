@@ -137,6 +137,16 @@ inline bool ClickMenuItem(HWND form, const char* name)
     return PostMessageA(form, WM_COMMAND, MAKEWPARAM(s.command, 0), 0) != 0;
 }
 
+// Carries out the command of a menu item that its form keeps hidden, as only a tester can: the
+// form runs an item's command whether the item is shown or not. False, and nothing happens, when
+// the item is missing, shown or disabled.
+inline bool RunHiddenMenuItem(HWND form, const char* name)
+{
+    TMenuItemState s = QueryMenuItem(form, name);
+    if (!s.found || s.visible || !s.enabled) return false;
+    return PostMessageA(form, WM_COMMAND, MAKEWPARAM(s.command, 0), 0) != 0;
+}
+
 // A graphic control of a form as its form tells it.
 struct TGraphicControlState {
     bool found = false;

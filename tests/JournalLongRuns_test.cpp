@@ -208,7 +208,7 @@ TEST_F(JournalLongRuns, AnExportPairContinuedInASecondRunHoldsBothRuns)
 {
     // First run: a new pair, chosen before the first sale.
     OpenRegister(kProducts);
-    ASSERT_TRUE(ClickMenuItem(kasse, "XMLExportNeu1"));
+    ASSERT_TRUE(RunHiddenMenuItem(kasse, "XMLExportNeu1"));
     ASSERT_NO_FATAL_FAILURE(ChooseFile(tillora.Path("Export\\Kasse01.xml")));
     ASSERT_TRUE(tillora.Exists("Export\\Kasse01S.xml"));
     ASSERT_TRUE(tillora.Exists("Export\\Kasse01L.xml"));
@@ -230,7 +230,7 @@ TEST_F(JournalLongRuns, AnExportPairContinuedInASecondRunHoldsBothRuns)
     tillora.Kill();
     ASSERT_TRUE(tillora.Start());
     ASSERT_NO_FATAL_FAILURE(FindRegister());
-    ASSERT_TRUE(ClickMenuItem(kasse, "XMLExportffnen1"));
+    ASSERT_TRUE(RunHiddenMenuItem(kasse, "XMLExportffnen1"));
     ASSERT_NO_FATAL_FAILURE(ChooseFile(tillora.Path("Export\\Kasse01L.xml")));
     // Nothing is written into an existing pair before the register window closes.
     EXPECT_EQ(tillora.ReadFile("Export\\Kasse01L.xml"), firstL);

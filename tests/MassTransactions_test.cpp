@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/support/SimCard.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/TilloraProgram.h"
+#include "tests/support/UnixShell.h"
 
 namespace {
 
@@ -194,6 +196,58 @@ TEST_F(MassTransactions, TwoHundredReceiptsAreSignedAndJournalledWithoutAGap)
     const std::string folder = TilloraProgram::OutputFolder("mass_journals");
     for (char letter : {'L', 'S'})
         std::ofstream(folder + "mass-" + letter + ".xml", std::ios::binary | std::ios::trunc) << Journal(letter);
+}
+
+TEST_F(MassTransactions, AJournalErrorInTheMiddleOfARunEndsItOnceAndTheNextRunIsBookedAndJournalled)
+{
+    TUnixFolderFault fault;
+    if (!fault.Tmpfs(tillora.Path("Journal"), 256 * 1024)) GTEST_SKIP() << fault.Failure();
+    // The journal's small disk is filled once the run has booked its first receipts.
+    Start("100", "20");
+    ASSERT_TRUE(TilloraProgram::WaitFor([&] { return Transactions() >= 2; }, 120000));
+    const std::string filler = tillora.Path("Journal\\filler.bin");
+    FillDisk(filler);
+    HWND box = tillora.WaitForForm("#32770", 120000);
+    ASSERT_NE(box, nullptr);
+    const std::string text = TilloraProgram::MessageText(box);
+    std::vector<std::string> files;
+    for (const auto& f : tillora.Files("Journal"))
+        if (f != "filler.bin") files.push_back("Stream-Schreibfehler: " + tillora.Path("Journal\\" + f));
+    EXPECT_NE(std::find(files.begin(), files.end(), text), files.end()) << text;
+    EXPECT_EQ(WindowText(box), "Tillora.exe");
+    // The run has ended when its error shows: "Start" stands ready, and no further receipt
+    // brings the error again.
+    EXPECT_TRUE(Enabled(mass, "maStart"));
+    EXPECT_FALSE(Enabled(mass, "maStopp"));
+    const size_t signedFirst = Transactions();
+    ASSERT_TRUE(TilloraProgram::PressButton(box, "OK"));
+    ASSERT_TRUE(TilloraProgram::WaitForHidden(box));
+    SendMessageA(mass, WM_NULL, 0, 0);
+    EXPECT_EQ(tillora.Window("#32770", true), nullptr);
+    EXPECT_EQ(Transactions(), signedFirst);
+    // The gauge counts the receipts finished before the error: those in the journal.
+    const size_t booked = JournalSequenceL().size();
+    EXPECT_GE(booked, 2u);
+    EXPECT_LT(booked, 100u);
+    EXPECT_EQ(ControlText(mass, "Progr"), std::to_string(booked) + "%");
+
+    // Room again: the next run is booked whole and journalled.
+    ASSERT_TRUE(DeleteFileA(filler.c_str()));
+    Start("20", "3");
+    ASSERT_TRUE(WaitForRunEnd(120000));
+    EXPECT_EQ(ControlText(mass, "Progr"), "100%");
+    const auto card = CardSequence();
+    ASSERT_EQ(card.size(), signedFirst + 20);
+    Exit();
+    const auto l = JournalSequenceL(), s = JournalSequenceS();
+    ASSERT_EQ(l.size(), booked + 20);
+    ASSERT_EQ(s.size(), booked + 20);
+    const std::vector<long long> second(card.end() - 20, card.end());
+    ExpectConsecutive(second, 20, "card");
+    EXPECT_EQ(std::vector<long long>(l.end() - 20, l.end()), second);
+    EXPECT_EQ(std::vector<long long>(s.end() - 20, s.end()), second);
+    const std::string journal = Journal('L');
+    EXPECT_EQ(journal.substr(journal.size() - 9), "</vantra>");
 }
 
 TEST_F(MassTransactions, StoppFinishesTheReceiptInHandAndEndsTheRun)

@@ -8,13 +8,19 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "gui/Automation.h"
 #include "tests/support/ControlText.h"
+#include "tests/support/LocaleFormat.h"
 #include "tests/support/SimCard.h"
 #include "tests/support/TilloraProgram.h"
 
@@ -61,6 +67,58 @@ int CommandCount(const std::vector<std::string>& commands, const std::string& st
 {
     return static_cast<int>(
         std::count_if(commands.begin(), commands.end(), [&](const std::string& c) { return c.rfind(start, 0) == 0; }));
+}
+
+// Takes the version resource out of a program file: the entry of resource type 16 in the root of
+// its resource directory gets the next free type number, so no version resource is found and the
+// other types keep their order. False when the file has no version resource or could not be
+// changed. (Wine's UpdateResource does not remove resources.)
+bool RemoveVersionResource(const std::string& file)
+{
+    std::string image;
+    {
+        std::ifstream in(file, std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = [&](size_t offset, size_t size) { return offset + size <= image.size(); };
+    if (!at(0, sizeof(IMAGE_DOS_HEADER))) return false;
+    IMAGE_DOS_HEADER dos;
+    std::memcpy(&dos, image.data(), sizeof dos);
+    const size_t ntAt = static_cast<size_t>(dos.e_lfanew);
+    if (!at(ntAt, sizeof(IMAGE_NT_HEADERS))) return false;
+    IMAGE_NT_HEADERS nt;
+    std::memcpy(&nt, image.data() + ntAt, sizeof nt);
+    const DWORD rva = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress;
+    size_t root = 0;
+    const size_t sections = ntAt + offsetof(IMAGE_NT_HEADERS, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
+    for (WORD i = 0; i < nt.FileHeader.NumberOfSections && !root; ++i) {
+        IMAGE_SECTION_HEADER section;
+        if (!at(sections + i * sizeof section, sizeof section)) return false;
+        std::memcpy(&section, image.data() + sections + i * sizeof section, sizeof section);
+        if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.Misc.VirtualSize)
+            root = rva - section.VirtualAddress + section.PointerToRawData;
+    }
+    IMAGE_RESOURCE_DIRECTORY directory;
+    if (!root || !at(root, sizeof directory)) return false;
+    std::memcpy(&directory, image.data() + root, sizeof directory);
+    const size_t first =
+        root + sizeof directory + directory.NumberOfNamedEntries * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY);
+    std::vector<DWORD> ids;
+    for (WORD i = 0; i < directory.NumberOfIdEntries; ++i) {
+        DWORD id = 0;
+        if (!at(first + i * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY), sizeof id)) return false;
+        std::memcpy(&id, image.data() + first + i * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY), sizeof id);
+        ids.push_back(id);
+    }
+    const auto version = std::find(ids.begin(), ids.end(), 16u);
+    if (version == ids.end() || (version + 1 != ids.end() && version[1] == 17)) return false;
+    const DWORD moved = 17;
+    std::memcpy(image.data() + first +
+                    static_cast<size_t>(version - ids.begin()) * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY),
+                &moved, sizeof moved);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << image;
+    return static_cast<bool>(out);
 }
 
 class Program : public ::testing::Test {
@@ -141,12 +199,12 @@ TEST_F(Program, ActiveCardBringsUpTheWindowsAndTheSettingsAreStoredAtExit)
                                    "00 A4 00 0C 02 11 10", "00 B0 ..."}))
         << Joined(commands);
 
-    // The clock: both windows show today's date; the panel shown by "Zeit" sets the window's
-    // height; "stellen" enables the pickers.
+    // The clock: both windows show today's date in the system's short date format; the panel
+    // shown by "Zeit" sets the window's height; "stellen" enables the pickers.
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char today[16];
-    std::snprintf(today, sizeof today, "%02u.%02u.%04u", now.wDay, now.wMonth, now.wYear);
+    char today[64] = "";
+    ASSERT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, today, sizeof today), 0);
     EXPECT_TRUE(TilloraProgram::WaitFor([&] { return Text(kasse, "DateLabel") == today; })) << Text(kasse, "DateLabel");
     EXPECT_EQ(Text(main, "DateLabel"), today);
     RECT r;
@@ -248,6 +306,46 @@ TEST_F(Program, ActiveCardBringsUpTheWindowsAndTheSettingsAreStoredAtExit)
                                        "TaxMode/ExklSteuer=0"};
     stored.insert(skinned ? stored.begin() + 6 : stored.end(), {"View/skin enabled=1", "View/skin name=Sandstein"});
     EXPECT_EQ(Joined(IniEntries(tillora.ReadFile("cfg\\start.ini"))), Joined(stored));
+}
+
+TEST_F(Program, AProgramFileWithoutAVersionResourceGetsTheCaptionAndAnUnderscoreAndTheClockTheSystemsFormats)
+{
+    ASSERT_TRUE(RemoveVersionResource(tillora.Path("Tillora.exe")));
+    DWORD ignored = 0;
+    ASSERT_EQ(GetFileVersionInfoSizeA(tillora.Path("Tillora.exe").c_str(), &ignored), 0u);
+    // The user's own formats, which no fixed pattern of the program gives.
+    const TLocaleFormat time(LOCALE_STIMEFORMAT, "HH 'Uhr' mm ss"), date(LOCALE_SSHORTDATE, "yyyy/MM/dd");
+    ASSERT_TRUE(time.Set() && date.Set());
+    tillora.WriteFile("cfg\\start.ini", "[Windows]\r\nCard=0\r\nFunc=0\r\nTime=1\r\n\r\n[Card]\r\nVersionen=v2.;\r\n");
+    SimCard card(port, "--fresh active");
+    ASSERT_TRUE(card.Insert());
+    ASSERT_TRUE(tillora.Start());
+    HWND main = tillora.WaitForForm("TMainF");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WindowText(main), "VANTRA Tillora QSM 1.1_");
+
+    // The clock panel's system clock and the register window's clock, each ticked once a second.
+    HWND kasse = tillora.WaitForForm("TKassTip");
+    ASSERT_NE(kasse, nullptr);
+    const auto today = [] {
+        SYSTEMTIME st;
+        GetLocalTime(&st);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04u/%02u/%02u", st.wYear, st.wMonth, st.wDay);
+        return std::string(text);
+    };
+    const auto isTime = [](const std::string& t) {
+        return t.size() == 12 && t.substr(2, 5) == " Uhr " && t[9] == ' ' && isdigit(t[0]) && isdigit(t[8]) &&
+               isdigit(t[11]);
+    };
+    EXPECT_TRUE(TilloraProgram::WaitFor([&] {
+        return Text(main, "DateLabel") == today() && isTime(Text(main, "TimeLabel")) &&
+               Text(kasse, "DateLabel") == today() && isTime(Text(kasse, "TimeLabel"));
+    })) << Text(main, "TimeLabel")
+        << " " << Text(main, "DateLabel") << " " << Text(kasse, "TimeLabel") << " " << Text(kasse, "DateLabel");
+    ASSERT_TRUE(ClickMenuItem(main, "Beenden1"));
+    ASSERT_TRUE(tillora.WaitForExit());
+    EXPECT_EQ(tillora.ExitCode(), 0u);
 }
 
 TEST_F(Program, TransportPinIsAskedForUntilTheCardTakesItAndARemovedCardEndsTheProgram)

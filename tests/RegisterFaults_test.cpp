@@ -259,7 +259,7 @@ TEST_F(RegisterFaults, AFlushOfTheExportPairThatFindsNoRoomChangesNeitherFileAnd
     TUnixFolderFault fault;
     if (!fault.Tmpfs(tillora.Path("Export"), 64 * 1024)) GTEST_SKIP() << fault.Failure();
     OpenRegister(kProducts);
-    ASSERT_TRUE(ClickMenuItem(kasse, "XMLExportNeu1"));
+    ASSERT_TRUE(RunHiddenMenuItem(kasse, "XMLExportNeu1"));
     ASSERT_NO_FATAL_FAILURE(ChooseFile(tillora.Path("Export\\Kasse01.xml")));
     Sale();
     EXPECT_EQ(CloseRegister(), "");

@@ -266,7 +266,7 @@ TEST_F(RegisterStatusFault, AFailedStatusReadShowsTheFailure)
 
 TEST_F(RegisterReports, ExportPairFromTheMenuIsFilledWhenTheWindowCloses)
 {
-    ASSERT_TRUE(ClickMenuItem(kasse, "XMLExportNeu1"));
+    ASSERT_TRUE(RunHiddenMenuItem(kasse, "XMLExportNeu1"));
     ASSERT_TRUE(tillora.ChooseFile(tillora.Path("Export\\Bericht.xml")));
     ASSERT_TRUE(TilloraProgram::WaitFor(
         [&] { return tillora.Exists("Export\\BerichtS.xml") && tillora.Exists("Export\\BerichtL.xml"); }));

@@ -194,6 +194,49 @@ std::string DateToStr(TDateTime value) { return FormatDateTime("dd.mm.yyyy", val
 std::string TimeToStr(TDateTime value) { return FormatDateTime("hh:nn:ss", value); }
 std::string DateTimeToStr(TDateTime value) { return DateToStr(value) + " " + TimeToStr(value); }
 
+namespace {
+
+// The value as the system's time record; false for a year it does not take.
+bool ToSystemTime(TDateTime value, SYSTEMTIME& st)
+{
+    int y, mo, d, h, mi, s, ms;
+    DecodeDate(value, y, mo, d);
+    DecodeTime(value, h, mi, s, ms);
+    if (y < 1601 || y > 30827) return false;
+    const long long day = static_cast<long long>(std::trunc(value));
+    st = SYSTEMTIME{};
+    st.wYear = static_cast<WORD>(y);
+    st.wMonth = static_cast<WORD>(mo);
+    st.wDay = static_cast<WORD>(d);
+    st.wDayOfWeek = static_cast<WORD>(((day % 7) + 13) % 7); // 30.12.1899 was a Saturday (6)
+    st.wHour = static_cast<WORD>(h);
+    st.wMinute = static_cast<WORD>(mi);
+    st.wSecond = static_cast<WORD>(s);
+    st.wMilliseconds = static_cast<WORD>(ms);
+    return true;
+}
+
+} // namespace
+
+std::string SystemLongTimeText(TDateTime value)
+{
+    SYSTEMTIME st;
+    char text[128];
+    if (ToSystemTime(value, st) && GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, text, sizeof text) > 0)
+        return text;
+    return TimeToStr(value);
+}
+
+std::string SystemShortDateText(TDateTime value)
+{
+    SYSTEMTIME st;
+    char text[128];
+    if (ToSystemTime(value, st) &&
+        GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, text, sizeof text) > 0)
+        return text;
+    return DateToStr(value);
+}
+
 TDateTime StrToDate(const std::string& text)
 {
     std::string s = Trim(text);

@@ -7,8 +7,10 @@
 #include <windows.h>
 #include <dlgs.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -34,6 +36,7 @@
 #include "skin/controls/sStart.h"
 #include "register/ui/testforms/KassTipTestWindow.h"
 #include "tests/support/FilePrinters.h"
+#include "tests/support/LocaleFormat.h"
 #include "tests/support/ModalScript.h"
 
 namespace {
@@ -149,6 +152,64 @@ TEST_F(Reports, ReportModeAndTheEditorArrangeTheBoxes)
     EXPECT_FALSE(k->ReportBox->Visible());
     EXPECT_TRUE(k->VerifikationaufQSM->Visible());
     EXPECT_EQ(k->ProdBox->Left(), shifted);
+}
+
+TEST_F(Reports, AnArrangementPastThe32BitLimitRaisesTheOverflowErrorAndMovesNothing)
+{
+    // What the arrangement sets.
+    const auto places = [this] {
+        std::vector<int> p = {k->Width(), k->Height(), k->ReportBox->Top(), k->ReportBox->Width()};
+        for (TControl* c : std::initializer_list<TControl*>{k->ProdBox, k->BelegBox, k->ReportBox, k->DateLabel,
+                                                            k->TimeLabel, k->BedienerBox, k->BedLabel})
+            p.push_back(c->Left());
+        for (TControl* c : std::initializer_list<TControl*>{k->ProdBox, k->ReportBox, k->ItemBox})
+            p.push_back(c->Visible() ? 1 : 0);
+        return p;
+    };
+    // Each row pushes one sum or difference of the arrangement past 32 bits.
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } rows[] = {
+        {"editor's right edge + 5",
+         [this] {
+             k->EditorShown = true;
+             k->ItemBox->SetWidth(INT_MAX - k->ItemBox->Left());
+         }},
+        {"product box's right edge + 5", [this] { k->ProdBox->SetWidth(INT_MAX - 3); }},
+        // With the editor shown the product box and the receipt box would move before the width.
+        {"receipt box's right edge + 15",
+         [this] {
+             k->EditorShown = true;
+             const int left = k->ItemBox->Left() + k->ItemBox->Width() + 5 + k->ProdBox->Width() + 5;
+             k->BelegBox->SetWidth(INT_MAX - left - 10);
+         }},
+        {"receipt box's bottom + 60", [this] { k->BelegBox->SetHeight(INT_MAX - k->BelegBox->Top() - 30); }},
+        {"receipt box's left - date width", [this] { k->DateLabel->SetWidth(INT_MIN + 10); }},
+        {"date label's left - time width",
+         [this] {
+             k->DateLabel->SetWidth(INT_MAX);
+             k->TimeLabel->SetWidth(INT_MAX);
+         }},
+        {"receipt box's right edge - operator box width", [this] { k->BedienerBox->SetWidth(INT_MIN + 10); }},
+    };
+    for (const auto& row : rows) {
+        KassTipTestWindow::Close();
+        k = KassTipTestWindow::Open(core, productFile, "<item><name>Brot</name><price1>199</price1></item>");
+        row.set();
+        const std::vector<int> before = places();
+        EXPECT_THROW(k->ArrangePanels(), EIntOverflow) << row.what;
+        EXPECT_EQ(places(), before) << row.what;
+    }
+}
+
+TEST_F(Reports, TheClockLabelsShowTheSystemsLongTimeAndShortDateFormats)
+{
+    const TLocaleFormat time(LOCALE_STIMEFORMAT, "HH 'Uhr' mm ss"), date(LOCALE_SSHORTDATE, "yyyy/MM/dd");
+    ASSERT_TRUE(time.Set() && date.Set());
+    k->ShowClock(EncodeTime(7, 5, 9, 0), EncodeDate(2024, 12, 31));
+    EXPECT_EQ(k->TimeLabel->Caption(), "07 Uhr 05 09");
+    EXPECT_EQ(k->DateLabel->Caption(), "2024/12/31");
 }
 
 TEST_F(Reports, BookedMonthsAndBrokenHeads)

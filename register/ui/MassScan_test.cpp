@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
@@ -23,9 +24,26 @@
 #include "skin/controls/sEdit.h"
 #include "skin/controls/sGauge.h"
 #include "skin/controls/sStart.h"
+#include "tests/support/ImportPatch.h"
 #include "tests/support/ModalScript.h"
 
 namespace {
+
+// What the scan window asked the shell for, and the answer the shell gives.
+struct TShellCall {
+    HWND wnd = nullptr;
+    std::string verb, file;
+    bool parameters = false, folder = false;
+    INT show = 0;
+};
+std::vector<TShellCall> shellCalls;
+HINSTANCE shellAnswer = nullptr;
+
+HINSTANCE WINAPI RecordShellExecute(HWND wnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, INT show)
+{
+    shellCalls.push_back({wnd, verb ? verb : "", file ? file : "", parameters != nullptr, folder != nullptr, show});
+    return shellAnswer;
+}
 
 class Aids : public ::testing::Test {
 protected:
@@ -344,4 +362,33 @@ TEST_F(Aids, ALinkThatCannotBeOpenedSaysSoAndNurInhaltOnlyShowsIt)
     EXPECT_EQ(s.Memo1->Text(), "tillora-none:link");
     EXPECT_EQ(script.Unexpected(), 0);
     EXPECT_TRUE(script.Texts.empty());
+}
+
+TEST_F(Aids, TheLinkIsOpenedWithVerbOpenAndShowCommand5AndAnAnswerOf32IsAFailure)
+{
+    const testrig::TImportPatch shell(GetModuleHandleA(nullptr), "shell32.dll", "ShellExecuteA",
+                                      reinterpret_cast<void*>(&RecordShellExecute));
+    ASSERT_TRUE(shell.Found());
+    shellCalls.clear();
+    TScanForm& s = *ScanForm;
+    core.VerifyUrl() = "http://verify.example.org/verify.php?t1=AAEC";
+    s.ArmScan();
+    s.Show();
+    for (const auto answer : {33, 32}) {
+        shellAnswer = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(answer));
+        TModalScript script({TModalScript::PressButton(IDOK)});
+        s.CompleteScan();
+        EXPECT_EQ(script.Texts, answer > 32 ? std::vector<std::string>{}
+                                            : std::vector<std::string>{"Internetseite konnte nicht geöffnet werden!"});
+        s.ResetButton->Click();
+    }
+    ASSERT_EQ(shellCalls.size(), 2u);
+    for (const TShellCall& c : shellCalls) {
+        EXPECT_EQ(c.wnd, s.Handle());
+        EXPECT_EQ(c.verb, "open");
+        EXPECT_EQ(c.file, "http://verify.example.org/verify.php?t1=AAEC");
+        EXPECT_FALSE(c.parameters);
+        EXPECT_FALSE(c.folder);
+        EXPECT_EQ(c.show, 5);
+    }
 }

@@ -43,11 +43,17 @@ constexpr TColor TrainingColor = 65535; // pure yellow
 // The QR picture's width and height in pixels (one pixel a module).
 constexpr int QrPictureSide = 60;
 
-// a + b, raising the overflow error outside 32 bits.
+// a + b and a - b, raising the overflow error outside 32 bits.
 int CheckedAdd(int a, int b)
 {
     int r = 0;
     if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow();
+    return r;
+}
+int CheckedSub(int a, int b)
+{
+    int r = 0;
+    if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow();
     return r;
 }
 
@@ -259,15 +265,24 @@ void TKassTip::FormCreate(TObject*)
 
 void TKassTip::ArrangePanels()
 {
-    ProdBox->SetLeft(EditorShown && !ReportMode ? CheckedAdd(CheckedAdd(ItemBox->Left(), ItemBox->Width()), 5) : 1);
-    BelegBox->SetLeft(CheckedAdd(CheckedAdd(ProdBox->Left(), ProdBox->Width()), 5));
-    SetBounds(Left(), Top(), CheckedAdd(CheckedAdd(BelegBox->Left(), BelegBox->Width()), 15),
-              CheckedAdd(CheckedAdd(BelegBox->Top(), BelegBox->Height()), 60));
+    // Every place is worked out before the first is set: a sum or difference outside 32 bits
+    // raises the overflow error and moves nothing.
+    const int prodLeft = EditorShown && !ReportMode ? CheckedAdd(CheckedAdd(ItemBox->Left(), ItemBox->Width()), 5) : 1;
+    const int belegLeft = CheckedAdd(CheckedAdd(prodLeft, ProdBox->Width()), 5);
+    const int belegRight = CheckedAdd(belegLeft, BelegBox->Width());
+    const int width = CheckedAdd(belegRight, 15);
+    const int height = CheckedAdd(CheckedAdd(BelegBox->Top(), BelegBox->Height()), 60);
+    const int dateLeft = CheckedSub(CheckedSub(belegLeft, DateLabel->Width()), 120);
+    const int timeLeft = CheckedSub(CheckedSub(dateLeft, TimeLabel->Width()), 10);
+    const int bedienerLeft = CheckedSub(belegRight, BedienerBox->Width());
+    ProdBox->SetLeft(prodLeft);
+    BelegBox->SetLeft(belegLeft);
+    SetBounds(Left(), Top(), width, height);
     ReportBox->SetBounds(ProdBox->Left(), ProdBox->Top(), ProdBox->Width(), ProdBox->Height());
-    DateLabel->SetLeft(BelegBox->Left() - DateLabel->Width() - 120);
-    TimeLabel->SetLeft(DateLabel->Left() - TimeLabel->Width() - 10);
-    BedienerBox->SetLeft(CheckedAdd(BelegBox->Left(), BelegBox->Width()) - BedienerBox->Width());
-    BedLabel->SetLeft(BelegBox->Left());
+    DateLabel->SetLeft(dateLeft);
+    TimeLabel->SetLeft(timeLeft);
+    BedienerBox->SetLeft(bedienerLeft);
+    BedLabel->SetLeft(belegLeft);
     SetDiscountKeysVisible(LastItem != nullptr);
     ProdBox->SetVisible(!ReportMode);
     ReportBox->SetVisible(!ProdBox->Visible());
@@ -345,8 +360,8 @@ void TKassTip::SelectOperator(int n)
 
 void TKassTip::ShowClock(TDateTime time, TDateTime date)
 {
-    TimeLabel->SetCaption(TimeToStr(time));
-    DateLabel->SetCaption(DateToStr(date));
+    TimeLabel->SetCaption(SystemLongTimeText(time));
+    DateLabel->SetCaption(SystemShortDateText(date));
 }
 
 void TKassTip::SetTraining(bool on)

@@ -281,6 +281,7 @@ class TKassTip : public TForm, public IRegisterHost {
     // Re-applies the training colour after a skin refresh.
     void ApplyTraining();
     // Positions and visibility of the boxes (product list or report box, editor, discount box).
+    // A place outside 32 bits raises the overflow error before anything is moved.
     void ArrangePanels();
     // Refills the product list from the loaded product file (the list owns the products).
     void FillProductList();

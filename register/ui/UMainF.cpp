@@ -200,19 +200,21 @@ void TMainF::ShowCardError(int error)
 void TMainF::Timer1Timer(TObject* Sender)
 {
     Timer1->SetEnabled(false);
+    // A failed step shows the card error window first and clears the flag after it: while the
+    // window waits, a card put in again (message 1025) starts no second check.
     if (Sender == Timer1) {
         try {
             if (START_CARD() != 0) {
-                cardAccepted_ = false;
                 ShowCardError(0);
+                cardAccepted_ = false;
             } else if (UCard::SelectCardApplication()) {
                 cardAccepted_ = true;
             } else {
                 ShowCardError(0);
             }
         } catch (const std::exception&) {
-            cardAccepted_ = false;
             ShowCardError(0);
+            cardAccepted_ = false;
         }
     } else {
         cardAccepted_ = true;
@@ -220,13 +222,13 @@ void TMainF::Timer1Timer(TObject* Sender)
     if (!cardAccepted_ || Application->Terminated()) return;
 
     if (!UCard::ReadCardStatus()) {
-        cardAccepted_ = false;
         ShowCardError(0);
+        cardAccepted_ = false;
         return;
     }
     if (!IsCardVersionAccepted(UCard::Status().version, acceptedVersions_)) {
-        cardAccepted_ = false;
         ShowCardError(10);
+        cardAccepted_ = false;
         return;
     }
     UXML_Export::ResetJournal();
@@ -266,8 +268,8 @@ void TMainF::WndProc(TMessage& m)
 void TMainF::TimerSyncTimer(TObject*)
 {
     UAppClock::TAppClock& clock = UAppClock::AppClock();
-    TimeLabel->SetCaption(TimeToStr(Now()));
-    DateLabel->SetCaption(DateToStr(Date()));
+    TimeLabel->SetCaption(SystemLongTimeText(Now()));
+    DateLabel->SetCaption(SystemShortDateText(Date()));
     clock.Tick();
     if (clock.Mode() == UAppClock::TClockMode::Gleich || clock.Mode() == UAppClock::TClockMode::Synchron) {
         TimePicker->SetTime(clock.PickerTime());

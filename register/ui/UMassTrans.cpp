@@ -98,6 +98,8 @@ void TMassTransForm::maStartClick(TObject*)
     Progr->SetMaxValue(TotalReceipts);
     Progr->SetProgress(0);
     running_ = true;
+    // The receipts finished in this run ("Stopp" sets DoneReceipts to the end).
+    int booked = 0;
     try {
         {
             // The receipts' lines and what the register monitor logs meanwhile are collected and
@@ -112,6 +114,7 @@ void TMassTransForm::maStartClick(TObject*)
                 UTimeShares::TTimeShare share(UTimeShares::MassProgress);
                 BookReceipt();
                 ++DoneReceipts;
+                ++booked;
                 UTimeShares::CountReceipt();
                 Progr->SetProgress(DoneReceipts);
             }
@@ -119,13 +122,36 @@ void TMassTransForm::maStartClick(TObject*)
         // The last receipt's QR picture, placed once its lines are shown.
         KassTip->ShowCollected();
     } catch (...) {
-        running_ = false;
-        KassTip->ShowCollected();
-        throw;
+        // The run ends at its first error, which is shown once; the window stands ready for the
+        // next run and counts the receipts finished before the error.
+        DoneReceipts = booked;
+        EndRun();
+        Progr->SetProgress(booked);
+        ShowCollectedAfterFailure();
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            Application->ShowException(e);
+        }
+        return;
     }
+    EndRun();
+}
+
+void TMassTransForm::EndRun()
+{
     running_ = false;
     maStart->SetEnabled(true);
     maStopp->SetEnabled(false);
+}
+
+void TMassTransForm::ShowCollectedAfterFailure()
+{
+    try {
+        KassTip->ShowCollected();
+    } catch (const std::exception&) {
+        // The error that ended the run is the one told.
+    }
 }
 
 void TMassTransForm::BookReceipt()
@@ -136,14 +162,10 @@ void TMassTransForm::BookReceipt()
     DoneItems = 0;
     HandleMessages();
     while (DoneItems < PlannedItems) {
-        try {
+        {
             UTimeShares::TTimeShare share(UTimeShares::MassItems);
             KassTip->AddRandomItem(CountOf(sStk, maxQuantity_));
             if (random.Next(static_cast<std::uint32_t>(CountOf(kStornoEdit, stornoOdds_))) == 1) KassTip->StornoItem();
-        } catch (const std::exception& e) {
-            // Reported as a click on the register window would report it; the run goes on.
-            KassTip->ShowCollected();
-            Application->ShowException(e);
         }
         ++DoneItems;
         UTimeShares::CountItem();
@@ -151,24 +173,18 @@ void TMassTransForm::BookReceipt()
     }
     // A receipt without a single item is neither totalled nor signed.
     if (KassTip->NewReceiptPending) return;
-    bool failed = false;
-    try {
-        {
-            UTimeShares::TTimeShare share(UTimeShares::MassTotal);
-            KassTip->SumButtonClick(this);
-        }
+    {
+        UTimeShares::TTimeShare share(UTimeShares::MassTotal);
+        KassTip->SumButtonClick(this);
+    }
+    {
         UTimeShares::TTimeShare share(UTimeShares::MassSigning);
         KassTip->KassButtonClick(this);
-        failed = KassTip->BelegMemo->Color() == static_cast<TColor>(UTransaction::ColorFailed);
-    } catch (const std::exception& e) {
-        // The card's failure is on the receipt (text and colour); the next receipt follows.
-        KassTip->ShowCollected();
-        Application->ShowException(e);
-        failed = true;
     }
-    // A failed receipt is often a card taken out: its report is handled before the next
-    // receipt, so that the card error window ends the run instead of a receipt sent to no card.
-    if (failed) {
+    // A receipt the card refused (text and colour on the receipt) is often a card taken out: its
+    // report is handled before the next receipt, so that the card error window ends the run
+    // instead of a receipt sent to no card.
+    if (KassTip->BelegMemo->Color() == static_cast<TColor>(UTransaction::ColorFailed)) {
         lastMessages_ = 0;
         HandleMessages();
     }

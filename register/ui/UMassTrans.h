@@ -14,6 +14,10 @@
 // "Stopp", hiding the window ("Cancel") and the program closing end the run after the item in
 // hand: the receipt in progress is still totalled and signed. A run does not start when an edit
 // holds no whole number of at least 1 (a message names the field) or the product list is empty.
+// A receipt the card refuses is marked on the receipt and the run goes on; an error raised by an
+// item or a receipt (a journal that cannot be written, a receipt past its line table) ends the
+// run: "Start" is enabled and "Stopp" disabled again, Progr counts the receipts finished before
+// the error, the error is shown once, and the receipt in hand stays as the error left it.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +71,10 @@ private:
     bool CanStart();
     // One receipt: operator, items, total and finish.
     void BookReceipt();
+    // "Start" enabled, "Stopp" disabled: no run is going on.
+    void EndRun();
+    // What the run held back, shown before the error that ended it.
+    void ShowCollectedAfterFailure();
     // Handles the waiting window messages, at most once per MessageInterval, the painting among
     // them at most once per PaintInterval; when the program is closing, ends the run instead.
     void HandleMessages();

@@ -81,7 +81,7 @@ void TScanForm::CompleteScan()
     const std::string url = UQR::GetVerifyUrl();
     Memo1->SetText(url);
     if (!url.empty() && WebButton->Checked()) {
-        const HINSTANCE opened = ShellExecuteA(Handle(), "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        const HINSTANCE opened = ShellExecuteA(Handle(), "open", url.c_str(), nullptr, nullptr, SW_SHOW);
         if (reinterpret_cast<std::intptr_t>(opened) <= 32) ShowMessage("Internetseite konnte nicht geöffnet werden!");
     }
     ResetButton->SetVisible(true);
