@@ -713,6 +713,37 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     EXPECT_EQ(Px(b, 8, 20), Px(b, 40, 20)); // no glyph: the middle's colour
 }
 
+TEST_F(SkinButtons, BitBtnGlyphMovesOnePixelDownAndRightWhilePressedButNotWhileHot)
+{
+    UseSkin("Probe");
+    NewButtonForm();
+    const COLORREF glyph = RGB(1, 2, 3);
+    auto* list = NewList(glyph);
+    TsBitBtn* b = NewBitBtn(20, 30, 80, 40);
+    b->SetImages(list);
+    b->SetImageIndex(0);
+    b->SetLayout(blGlyphTop); // no caption: the glyph at (33, 12) to (48, 27)
+    const HWND h = b->Handle();
+    struct {
+        const char* state;
+        int look, shift;
+    } const rows[] = {{"normal", 0, 0}, {"hot", 1, 0}, {"pressed", 2, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        if (row.look == 1) b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+        if (row.look == 2) SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 20));
+        EXPECT_EQ(Px(b, 40, 1), ProbePiece(border, row.look, 1));
+        const int x = 33 + row.shift, y = 12 + row.shift;
+        EXPECT_EQ(Px(b, x, y), glyph);
+        EXPECT_EQ(Px(b, x + 15, y + 15), glyph);
+        EXPECT_NE(Px(b, x - 1, y + 8), glyph);
+        EXPECT_NE(Px(b, x + 8, y - 1), glyph);
+        EXPECT_NE(Px(b, x + 16, y + 8), glyph);
+        EXPECT_NE(Px(b, x + 8, y + 16), glyph);
+    }
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(40, 20));
+}
+
 TEST_F(SkinButtons, BitBtnDrawsItsGlyphBitmapByFrameGreyedBlendedWithAlphaAndReflected)
 {
     UseSkin("Probe");
