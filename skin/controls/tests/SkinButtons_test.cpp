@@ -87,6 +87,16 @@ protected:
         b->SetBounds(left, top, width, height);
         return b;
     }
+    // A bit button at (20, 30), 80 x 40, without caption, showing the one image of a new list in
+    // one colour above the caption: at (33, 12).
+    TsBitBtn* ListGlyphButton(COLORREF glyph)
+    {
+        TsBitBtn* b = NewBitBtn(20, 30, 80, 40);
+        b->SetImages(NewList(glyph));
+        b->SetImageIndex(0);
+        b->SetLayout(blGlyphTop);
+        return b;
+    }
     // A list with one 16 x 16 image of one colour.
     TCustomImageList* NewList(COLORREF colour, int images = 1)
     {
@@ -659,11 +669,8 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     UseSkin("Probe");
     NewButtonForm();
     const COLORREF glyph = RGB(1, 2, 3);
-    auto* list = NewList(glyph);
-    auto* b = NewBitBtn(20, 30, 80, 40);
-    b->SetImages(list);
-    b->SetImageIndex(0);
-    b->SetLayout(blGlyphTop);
+    TsBitBtn* b = ListGlyphButton(glyph);
+    TCustomImageList* list = b->Images();
 
     b->SetBlend(150);
     EXPECT_EQ(b->Blend(), 100);
@@ -718,11 +725,7 @@ TEST_F(SkinButtons, BitBtnGlyphMovesOnePixelDownAndRightWhilePressedButNotWhileH
     UseSkin("Probe");
     NewButtonForm();
     const COLORREF glyph = RGB(1, 2, 3);
-    auto* list = NewList(glyph);
-    TsBitBtn* b = NewBitBtn(20, 30, 80, 40);
-    b->SetImages(list);
-    b->SetImageIndex(0);
-    b->SetLayout(blGlyphTop); // no caption: the glyph at (33, 12) to (48, 27)
+    TsBitBtn* b = ListGlyphButton(glyph); // the glyph at (33, 12) to (48, 27)
     const HWND h = b->Handle();
     struct {
         const char* state;
