@@ -336,6 +336,87 @@ TEST_F(ClassLibrary, LabelsAndGaugesHaveNoWindowAndPaintOnTheirParent)
     EXPECT_EQ(s.bounds.top, 10 + 60);
 }
 
+// Two controls aligned to one side stack there in their order; an alClient control takes
+// what is left. Read from the windows' places in their parent.
+TEST_F(ClassLibrary, AlignedControlsStackAlongTheirSideAndTheClientControlFillsTheRest)
+{
+    auto* host = Make<TPanel>(form, 10, 140, 300, 120);
+    host->SetBevelOuter(bvNone);
+    const int w = host->ClientWidth(), h = host->ClientHeight();
+    struct {
+        TAlign align;
+        RECT start1, start2; // places before aligning: the first one nearer its side
+        RECT first, second, rest;
+    } const rows[] = {
+        {alTop, {0, 0, 50, 30}, {0, 80, 50, 120}, {0, 0, w, 30}, {0, 30, w, 70}, {0, 70, w, h}},
+        {alBottom, {0, h - 30, 50, h}, {0, 0, 50, 40}, {0, h - 30, w, h}, {0, h - 70, w, h - 30}, {0, 0, w, h - 70}},
+        {alLeft, {0, 0, 30, 50}, {200, 0, 240, 50}, {0, 0, 30, h}, {30, 0, 70, h}, {70, 0, w, h}},
+        {alRight, {w - 30, 0, w, 50}, {0, 0, 40, 50}, {w - 30, 0, w, h}, {w - 70, 0, w - 30, h}, {0, 0, w - 70, h}},
+    };
+    const auto place = [&](TWinControl* c) {
+        RECT r{};
+        GetWindowRect(c->Handle(), &r);
+        MapWindowPoints(nullptr, host->Handle(), reinterpret_cast<POINT*>(&r), 2);
+        return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+    };
+    const auto sides = [](const RECT& r) { return std::vector<LONG>{r.left, r.top, r.right, r.bottom}; };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.align);
+        std::vector<TPanel*> made;
+        for (const RECT* r : {&row.start1, &row.start2, static_cast<const RECT*>(nullptr)}) {
+            auto* c = new TPanel(form);
+            c->SetBevelOuter(bvNone);
+            if (r) c->SetBounds(r->left, r->top, r->right - r->left, r->bottom - r->top);
+            c->SetAlign(r ? row.align : alClient);
+            c->SetParent(host);
+            made.push_back(c);
+        }
+        EXPECT_EQ(place(made[0]), sides(row.first));
+        EXPECT_EQ(place(made[1]), sides(row.second));
+        EXPECT_EQ(place(made[2]), sides(row.rest));
+        for (TPanel* c : made)
+            c->Free();
+    }
+}
+
+TEST_F(ClassLibrary, ALabelsLayoutPutsItsTextInTheTopMiddleOrBottomRowsOfItsBox)
+{
+    auto* label = Make<TLabel>(form, 280, 100, 100, 60);
+    label->SetAutoSize(false);
+    label->SetCaption("WWWW");
+    label->Font().SetColor(clRed);
+    TMemDC measure(CreateCompatibleDC(nullptr));
+    RECT text{0, 0, 0, 0};
+    {
+        TSelectGuard font(measure.get(), label->Font().Handle());
+        DrawTextA(measure.get(), "WWWW", 4, &text, DT_CALCRECT | DT_SINGLELINE);
+    }
+    const int th = text.bottom - text.top;
+    ASSERT_LT(th, 30);
+    struct {
+        TTextLayout layout;
+        int top; // of the text's line in the label
+    } const rows[] = {{tlTop, 0}, {tlCenter, (60 - th) / 2}, {tlBottom, 60 - th}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layout);
+        label->SetLayout(row.layout);
+        // The rows of the label that show the font's colour, from the form's DC.
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const TWindowDC dc(form->Handle());
+        int first = -1, last = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (GetPixel(dc.get(), 280 + x, 100 + y) == RGB(255, 0, 0)) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_GE(first, row.top);
+        EXPECT_LT(last, row.top + th);
+    }
+}
+
 TEST_F(ClassLibrary, RemovingAHookInTheMiddleKeepsTheOthersInTheirOrder)
 {
     std::string seen;

@@ -88,6 +88,16 @@ protected:
         b->SetBounds(left, top, width, height);
         return b;
     }
+    // A bit button at (20, 30), 80 x 40, without caption, showing the one image of a new list in
+    // one colour above the caption: at (33, 12).
+    TsBitBtn* ListGlyphButton(COLORREF glyph)
+    {
+        TsBitBtn* b = NewBitBtn(20, 30, 80, 40);
+        b->SetImages(NewList(glyph));
+        b->SetImageIndex(0);
+        b->SetLayout(blGlyphTop);
+        return b;
+    }
     // A list with one 16 x 16 image of one colour.
     TCustomImageList* NewList(COLORREF colour, int images = 1)
     {
@@ -660,11 +670,8 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     UseSkin("Probe");
     NewButtonForm();
     const COLORREF glyph = RGB(1, 2, 3);
-    auto* list = NewList(glyph);
-    auto* b = NewBitBtn(20, 30, 80, 40);
-    b->SetImages(list);
-    b->SetImageIndex(0);
-    b->SetLayout(blGlyphTop);
+    TsBitBtn* b = ListGlyphButton(glyph);
+    TCustomImageList* list = b->Images();
 
     b->SetBlend(150);
     EXPECT_EQ(b->Blend(), 100);
@@ -712,6 +719,33 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     EXPECT_EQ(b->Images(), nullptr);
     b->Invalidate();
     EXPECT_EQ(Px(b, 8, 20), Px(b, 40, 20)); // no glyph: the middle's colour
+}
+
+TEST_F(SkinButtons, BitBtnGlyphMovesOnePixelDownAndRightWhilePressedButNotWhileHot)
+{
+    UseSkin("Probe");
+    NewButtonForm();
+    const COLORREF glyph = RGB(1, 2, 3);
+    TsBitBtn* b = ListGlyphButton(glyph); // the glyph at (33, 12) to (48, 27)
+    const HWND h = b->Handle();
+    struct {
+        const char* state;
+        int look, shift;
+    } const rows[] = {{"normal", 0, 0}, {"hot", 1, 0}, {"pressed", 2, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        if (row.look == 1) b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+        if (row.look == 2) SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 20));
+        EXPECT_EQ(Px(b, 40, 1), ProbePiece(border, row.look, 1));
+        const int x = 33 + row.shift, y = 12 + row.shift;
+        EXPECT_EQ(Px(b, x, y), glyph);
+        EXPECT_EQ(Px(b, x + 15, y + 15), glyph);
+        EXPECT_NE(Px(b, x - 1, y + 8), glyph);
+        EXPECT_NE(Px(b, x + 8, y - 1), glyph);
+        EXPECT_NE(Px(b, x + 16, y + 8), glyph);
+        EXPECT_NE(Px(b, x + 8, y + 16), glyph);
+    }
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(40, 20));
 }
 
 TEST_F(SkinButtons, BitBtnDrawsItsGlyphBitmapByFrameGreyedBlendedWithAlphaAndReflected)

@@ -13,6 +13,7 @@
 #include "gui/base/Strings.h"
 #include "skin/controls/sAlphaListBox.h"
 #include "skin/controls/sBoundLabel.h"
+#include "skin/controls/sButton.h"
 #include "skin/controls/sEdit.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sPanel.h"
@@ -20,6 +21,7 @@
 #include "skin/engine/sSkinFiles.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/controls/sStart.h"
+#include "skin/controls/tests/ProbeSkinForm.h"
 #include "tests/support/SkinModules.h"
 
 namespace {
@@ -189,6 +191,77 @@ TEST_F(SkinLink, HidingEmptiesTheCacheAndShowingMarksItDirty)
     link.MouseAbove = true;
     edit->SetEnabled(true);
     EXPECT_FALSE(link.MouseAbove);
+}
+
+namespace {
+// Skinned controls under the probe skin (its BUTTON border image shows the state in every pixel
+// of its top edge).
+class SkinLinkStates : public probeform::ProbeSkinned {
+protected:
+    // How many pixels of two controls of one size differ, as their windows show them.
+    static int DifferingPixels(TWinControl* a, TWinControl* b)
+    {
+        int n = 0;
+        for (int y = 0; y < a->Height(); ++y)
+            for (int x = 0; x < a->Width(); ++x)
+                n += testrig::WindowPixel(a->Handle(), x, y) != testrig::WindowPixel(b->Handle(), x, y);
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(SkinLinkStates, DisablingAFocusedHotOrPressedControlShowsTheNormalLookAndEndsItsActiveState)
+{
+    UseSkin("Probe");
+    SetForegroundWindow(form->Handle());
+    enum How { Focus, Hover, Press };
+    struct {
+        const char* what;
+        bool edit;
+        How how;
+    } const rows[] = {{"focused button", false, Focus},
+                      {"hot button", false, Hover},
+                      {"pressed button", false, Press},
+                      {"focused edit", true, Focus},
+                      {"hot edit", true, Hover}};
+    const skintest::TTestImage border = skintest::ProbeImage("Probe", "BUTTON", "BORDERSMASK");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TWinControl *c, *twin; // twin: never active
+        TsCommonData* link;
+        if (row.edit) {
+            auto* e = Place<TsEdit>(10, 10, 80, 28);
+            twin = Place<TsEdit>(10, 60, 80, 28);
+            c = e, link = &e->SkinData();
+        } else {
+            auto* b = Place<TsButton>(10, 10, 80, 28);
+            auto* t = Place<TsButton>(10, 60, 80, 28);
+            b->SkinData().SetSkinSection("BUTTON");
+            t->SkinData().SetSkinSection("BUTTON");
+            c = b, twin = t, link = &b->SkinData();
+        }
+        Settle();
+        if (row.how == Focus) c->SetFocus();
+        else c->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(c));
+        if (row.how == Press) SendMessageA(c->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 14));
+        Settle();
+        ASSERT_TRUE(link->ControlIsActive());
+        if (!row.edit) {
+            ASSERT_EQ(testrig::WindowPixel(c->Handle(), 40, 1),
+                      probeform::RGBOf(skintest::ProbePiece(border, row.how == Press ? 2 : 1, 1)));
+        }
+        ASSERT_GT(DifferingPixels(c, twin), 0);
+        c->SetEnabled(false);
+        twin->SetEnabled(false);
+        // The pointer moves on over the disabled control.
+        c->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(c));
+        EXPECT_FALSE(link->ControlIsActive());
+        EXPECT_TRUE(testrig::PumpUntil([&] { return DifferingPixels(c, twin) == 0; }))
+            << DifferingPixels(c, twin) << " pixels differ";
+        ReleaseCapture();
+        delete c;
+        delete twin;
+    }
 }
 
 TEST_F(SkinLink, TheMouseMakesAControlTheManagersHotControl)

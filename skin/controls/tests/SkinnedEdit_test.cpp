@@ -60,6 +60,33 @@ TEST_F(SkinnedEdit, ClientInTheSectionsColoursNormalAndFocusedWhileTypingWorks)
     EXPECT_NE(Frame(edit, 1), Piece(1, 3));
 }
 
+TEST_F(SkinnedEdit, HiddenOrDisabledWhileFocusedItShowsItsNormalLookOnceTheFocusMovedOn)
+{
+    TsEdit* edit = Edit(10, 10, "Probe");
+    TsEdit* other = Edit(10, 50, "");
+    UseSkin("Probe");
+    SetForegroundWindow(form->Handle());
+    RECT client;
+    GetClientRect(edit->Handle(), &client);
+    const auto middle = [&] { return ClientPixel(edit->Handle(), client.right - 3, client.bottom / 2); };
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        edit->SetFocus();
+        Settle();
+        ASSERT_EQ(middle(), RGBOf(Colors("EDIT").HotColor));
+        if (hide) edit->Hide();
+        else edit->SetEnabled(false);
+        other->SetFocus();
+        if (hide) edit->Show();
+        else edit->SetEnabled(true);
+        EXPECT_FALSE(edit->SkinData().ControlIsActive());
+        testrig::PumpUntil([&] { return middle() == RGBOf(Colors("EDIT").Color); });
+        EXPECT_EQ(middle(), RGBOf(Colors("EDIT").Color));
+        EXPECT_GT(CountColor(edit->Handle(), client, RGBOf(Colors("EDIT").FontColor)), 0);
+        EXPECT_EQ(Frame(edit, 1), Piece(0, 3));
+    }
+}
+
 namespace {
 struct FrameCase {
     TBorderStyle style;

@@ -92,6 +92,32 @@ TEST_F(SkinnedGauge, BarEndsAtItsLengthInTheProgressSectionOverTheGaugeSection)
     EXPECT_EQ(QueryControl(form->Handle(), "Progr").caption, "37%");
 }
 
+TEST_F(SkinnedGauge, AVerticalBarAtHalfFillsTheLowerHalfFromTheBottom)
+{
+    // Still, the bar of the section given; animated (as the gauges are by default), the turned
+    // horizontal bar, its light sweeping it.
+    TsGauge* still = Gauge(40, 100);
+    still->SetProgressSkin("PROGRESSH");
+    auto* animated = Place<TsGauge>(60, 10, 40, 100);
+    for (TsGauge* g : {still, animated}) {
+        g->SetKind(gkVerticalBar);
+        g->SetProgress(50);
+    }
+    UseSkin("Probe");
+    const COLORREF gauge = RGBOf(Colors("GAUGE").Color);
+    const skintest::TTestImage bar = skintest::ProbeImage("Probe", "PROGRESSH", "BORDERSMASK");
+    // Column 20, at rows clear of the text in the middle: the bar is 50 high, from row 50 down.
+    for (const int left : {0, 50}) {
+        SCOPED_TRACE(left ? "animated" : "still");
+        EXPECT_EQ(At(left + 20, 25), gauge);
+        EXPECT_EQ(At(left + 20, 49), gauge);
+        EXPECT_NE(At(left + 20, 75), gauge);
+    }
+    EXPECT_EQ(At(20, 50), RGBOf(ProbePiece(bar, 0, 1))); // the bar's top edge
+    EXPECT_EQ(At(20, 75), RGBOf(Colors("PROGRESSH").Color));
+    EXPECT_EQ(At(20, 99), RGBOf(ProbePiece(bar, 0, 7))); // its bottom edge
+}
+
 TEST_F(SkinnedGauge, ASameWholePercentRepaintsNothingButReportsEveryValue)
 {
     auto* g = Gauge<TCountingGauge>();

@@ -260,6 +260,35 @@ TEST_F(SkinnedListBox, PrintingDrawsTheLinesFromTheLastToTheFirst)
     EXPECT_EQ(GetPixel(dc.get(), 2, 100), RGBOf(list->Color()));
 }
 
+// The box prints its lines itself (with a skin the bars' adapter answers WM_PRINT and has the
+// system's list box paint them).
+TEST_F(SkinnedListBox, PrintedWithoutTheFocusTheSelectedLineIsHighlighted)
+{
+    TsListBox* list = ProductList();
+    Settle();
+    list->SetItemIndex(1); // never focused
+    ASSERT_FALSE(list->Focused());
+    const RECT line0 = list->ItemRect(0), line1 = list->ItemRect(1);
+    TFilledDC dc(180, 80, RGB(255, 0, 255));
+    PrintDC = dc.get();
+    SendMessageA(list->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_NONCLIENT);
+    PrintDC = nullptr;
+    // The lines start 2 pixels in.
+    const auto count = [&](const RECT& line, COLORREF colour) {
+        int n = 0;
+        for (int y = line.top; y < line.bottom; ++y)
+            for (int x = line.left; x < line.right - 20; ++x)
+                n += GetPixel(dc.get(), 2 + x, 2 + y) == colour;
+        return n;
+    };
+    const COLORREF font = RGBOf(list->Font().Color());
+    EXPECT_EQ(GetPixel(dc.get(), 2 + line1.right - 3, 2 + line1.top + 1), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_GT(count(line1, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);
+    EXPECT_EQ(count(line1, font), 0);
+    EXPECT_EQ(GetPixel(dc.get(), 2 + line0.right - 3, 2 + line0.top + 1), RGBOf(list->Color()));
+    EXPECT_GT(count(line0, font), 0);
+}
+
 TEST_F(SkinnedListBox, TypedCharactersWithinTheDelaySearchByPrefixAndAPauseStartsAnew)
 {
     TsListBox* list = ProductList();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "gui/StdCtrls.h"
 #include "gui/base/Handles.h"
 #include "skin/windows/tests/AdapterRig.h"
 #include "skin/windows/vxBtnWnd.h"
@@ -87,6 +88,42 @@ TEST_F(ButtonAdapters, APushButtonShowsItsStateInBUTTONsFramesAndIsBlendedWhenDi
     a = CreateAdapter<TvxBtnWnd>(byDefault, nullptr, manager, "", false);
     EXPECT_EQ(Print(byDefault)->Canvas().Pixel(40, 1), top(1)) << "default push button";
     delete a;
+}
+
+// A button of the class library adapted through the form's provider: hot while the pointer
+// is over it and normal again once the pointer moves on to the form, as the screen shows it.
+TEST_F(ButtonAdapters, APushButtonOfASkinnedFormLosesItsHotLookWhenThePointerLeavesIt)
+{
+    TForm* f = NewSkinnedForm();
+    auto* button = new TButton(f);
+    button->SetBounds(20, 20, 80, 30);
+    button->SetCaption("OK");
+    button->SetParent(f);
+    auto* holder = new TEdit(f); // holds the focus, so that only the pointer makes the button hot
+    holder->SetBounds(20, 150, 80, 22);
+    holder->SetParent(f);
+    f->Show();
+    holder->SetFocus();
+    const HWND wnd = button->Handle();
+    ASSERT_NE(GetAdapterOfWindow(wnd), nullptr);
+    const auto top = [](int state) { return Piece("BUTTON", "BORDERSMASK", state, 1); };
+    const auto shows = [&](int state) {
+        return testrig::PumpUntil([&] { return testrig::WindowPixel(wnd, 40, 1) == top(state); });
+    };
+    EXPECT_TRUE(shows(0));
+    const auto pointTo = [](HWND over, POINT client) {
+        POINT screen = client;
+        ClientToScreen(over, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(over, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    };
+    pointTo(wnd, POINT{40, 15});
+    EXPECT_EQ(manager->ActiveControl(), wnd);
+    EXPECT_TRUE(shows(1)) << "hot";
+    pointTo(f->Handle(), POINT{200, 100});
+    EXPECT_NE(manager->ActiveControl(), wnd);
+    EXPECT_TRUE(shows(0)) << "the pointer left";
+    SetCursorPos(0, 0);
 }
 
 TEST_F(ButtonAdapters, ABitButtonPlacesItsPictureAndCaptionAsOnePair)

@@ -15,6 +15,7 @@
 
 #include "gui/ExtCtrls.h"
 #include "skin/engine/sPropUtils.h"
+#include "skin/engine/tests/SkinFolders.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/tests/ContainerHarness.h"
 #include "skin/windows/tests/ProbeRig.h"
@@ -24,6 +25,7 @@
 #include "skin/windows/vxTabWnd.h"
 #include "skin/windows/vxToolBarWnd.h"
 #include "tests/support/MessageHost.h"
+#include "tests/support/WindowProbes.h"
 
 namespace {
 
@@ -398,6 +400,43 @@ TEST_F(ContainerAdapters, AStatusBarShowsADividerAtTheRightEdgeOfEveryPartButThe
         delete a;
         DestroyWindow(bar);
     }
+}
+
+// The probe skin with a panel image for STATUSBAR (DIVIDER's border image): every part of a bar,
+// the last one too, shows it as its frame, on the screen.
+TEST_F(ContainerAdapters, WithAPanelImageEveryPartOfAStatusBarShowsItsFrameTheLastOneToo)
+{
+    TSkinFolders dir;
+    dir.Folder("Panels");
+    const std::string probe = skintest::SkinPath("Probe");
+    std::string options = skintest::FileBytes(probe + "/Options.dat")->DataString();
+    const std::string section = "[STATUSBAR]\n";
+    ASSERT_NE(options.find(section), std::string::npos);
+    options.insert(options.find(section) + section.size(),
+                   "STATUSPANELMASK=" + testskins::ProbeValue(ProbeImage("Probe", "DIVIDER", "BORDERSMASK")) + "\n");
+    dir.File("Panels\\Options.dat", options);
+    ASSERT_TRUE(CopyFileA((probe + "/Master.bmp").c_str(), (dir.Path() + "\\Panels\\Master.bmp").c_str(), FALSE));
+    delete manager;
+    manager = NewDefaultManager();
+    ASSERT_TRUE(manager->LoadSkinFromFolder(dir.Path() + "\\Panels"));
+
+    const HWND bar = Child(STATUSCLASSNAMEA, CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 200, 390, 24);
+    const int parts[3] = {100, 200, -1};
+    SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+    auto* a = CreateAdapter<TvxStatusBarWnd>(bar, nullptr, manager, "", false);
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const int h = SizeOf(bar).cy;
+    for (int i = 0; i < 3; ++i) {
+        RECT r{};
+        SendMessageA(bar, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        InflateRect(&r, -1, -1); // the frame's rectangle
+        EXPECT_EQ(testrig::WindowPixel(bar, r.left, h / 2), Piece("DIVIDER", 0, LeftEdge)) << "part " << i;
+        EXPECT_EQ(testrig::WindowPixel(bar, r.right - 1, h / 2), Piece("DIVIDER", 0, RightEdge)) << "part " << i;
+        EXPECT_EQ(testrig::WindowPixel(bar, (r.left + r.right) / 2, r.top), Piece("DIVIDER", 0, TopEdge))
+            << "part " << i;
+    }
+    delete a;
+    DestroyWindow(bar);
 }
 
 TEST_F(ContainerAdapters, ACommonToolBarDrawsItsButtonsFromToolButtonByState)

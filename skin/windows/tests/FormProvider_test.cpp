@@ -285,6 +285,55 @@ TEST_F(FormProvider, HitTestGrid)
     EXPECT_EQ(testrig::HitCodeAt(bare->Handle(), {b.left + 1, b.top + 1}), HTCLIENT);
 }
 
+// ResizeMode rmBorder: a drag from each sizing edge or corner moves that edge or corner only;
+// only a drag from the title moves the form.
+TEST_F(FormProvider, AnOutlineDragSizesFromEachEdgeAndCornerAndMovesOnlyFromTheTitle)
+{
+    TForm* form = NewSkinnedForm();
+    const HWND wnd = form->Handle();
+    provider->ResizeMode = rmBorder;
+    const RECT start = WindowRect(wnd);
+    const int w = start.right - start.left, h = start.bottom - start.top;
+    const int title = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    constexpr int dx = 30, dy = 20;
+    struct {
+        int x, y;
+        LRESULT code;
+        int left, top, right, bottom; // how far each edge follows the drag (1: all the way)
+    } const rows[] = {
+        {0, h / 2, HTLEFT, 1, 0, 0, 0},
+        {w - 1, h / 2, HTRIGHT, 0, 0, 1, 0},
+        {w / 2, 0, HTTOP, 0, 1, 0, 0},
+        {w / 2, h - 1, HTBOTTOM, 0, 0, 0, 1},
+        {0, 0, HTTOPLEFT, 1, 1, 0, 0},
+        {w - 1, 0, HTTOPRIGHT, 0, 1, 1, 0},
+        {0, h - 1, HTBOTTOMLEFT, 1, 0, 0, 1},
+        {w - 1, h - 1, HTBOTTOMRIGHT, 0, 0, 1, 1},
+        {w / 2, title / 2 + 2, HTCAPTION, 1, 1, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        MoveWindow(wnd, start.left, start.top, w, h, TRUE);
+        Pump(50);
+        const POINT from{start.left + row.x, start.top + row.y}, to{from.x + dx, from.y + dy};
+        SetCursorPos(from.x, from.y);
+        ASSERT_EQ(testrig::HitCodeAt(wnd, from), row.code);
+        SendMessageA(wnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(row.code), MAKELPARAM(from.x, from.y));
+        SetCursorPos(to.x, to.y);
+        POINT client = to;
+        ScreenToClient(wnd, &client);
+        SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+        const RECT r = WindowRect(wnd);
+        EXPECT_EQ(r.left, start.left + row.left * dx);
+        EXPECT_EQ(r.top, start.top + row.top * dy);
+        EXPECT_EQ(r.right, start.right + row.right * dx);
+        EXPECT_EQ(r.bottom, start.bottom + row.bottom * dy);
+        EXPECT_NE(GetCapture(), wnd);
+    }
+    SetCursorPos(0, 0);
+}
+
 TEST_F(FormProvider, SnapsToTheWorkAreaAndMaximisesOverItsFrame)
 {
     TForm* form = NewSkinnedForm();
