@@ -215,10 +215,13 @@ TEST_F(SkinBroadcast, TheApplicationWindowsActivationReachesEveryFormAndThemeCha
     });
     auto* form = TForm::Create<TRecordingForm>(Application);
     form->HandleNeeded();
+    auto* owned = TForm::Create<TRecordingForm>(form); // a form of the screen owned by another
+    owned->HandleNeeded();
     {
         TsSkinManager manager(nullptr); // the default manager hooks the application window
         SendMessageA(Application->AppWindow(), CM_ACTIVATE, 0, 0);
         EXPECT_EQ(form->Seen, (std::vector<std::pair<int, LPARAM>>{{18, 0}}));
+        EXPECT_EQ(owned->Seen, (std::vector<std::pair<int, LPARAM>>{{18, 0}}));
         SendMessageA(Application->AppWindow(), WM_THEMECHANGED, 0, 0);
         EXPECT_EQ(later, std::vector<UINT>{CM_ACTIVATE}); // the theme change was swallowed
 
