@@ -139,14 +139,27 @@ TEST_F(SkinBroadcast, AFormThatAnswersAsSkinnedIsToldOnlyThroughTheSkinnedList)
     manager.SetSkinName("Plain");
     EXPECT_TRUE(skinned->Seen.empty());
 
-    // Listed (as a provider lists its form) it hears every broadcast once.
+    // Listed (as a provider lists its form) it hears every broadcast.
     AddSkinnedForm(skinned);
-    AddSkinnedForm(skinned);
-    EXPECT_EQ(SkinnedForms().size(), 1u);
     skinned->Seen.clear();
     manager.RepaintForms();
     EXPECT_EQ(skinned->Commands(), (std::vector<int>{cmdSkinChangeDone, cmdRefresh}));
+
+    // The list appends; the last entry moves into a removed one's place, and a form listed
+    // twice leaves whole.
+    auto* b = TForm::Create<TForm>(Application);
+    auto* c = TForm::Create<TForm>(Application);
+    AddSkinnedForm(b);
+    AddSkinnedForm(c);
+    AddSkinnedForm(b);
+    EXPECT_EQ(SkinnedForms(), (std::vector<TForm*>{skinned, b, c, b}));
     RemoveSkinnedForm(skinned);
+    EXPECT_EQ(SkinnedForms(), (std::vector<TForm*>{b, b, c}));
+    RemoveSkinnedForm(b);
+    EXPECT_EQ(SkinnedForms(), std::vector<TForm*>{c});
+    RemoveSkinnedForm(skinned);
+    EXPECT_EQ(SkinnedForms(), std::vector<TForm*>{c});
+    RemoveSkinnedForm(c);
     EXPECT_TRUE(SkinnedForms().empty());
 }
 
