@@ -288,10 +288,12 @@ TEST_F(SkinnedComboBox, TypedCharactersSearchTheListWithinAutoCompleteDelay)
         combo->Items().Add(line);
     UseSkin("Probe");
     EXPECT_EQ(combo->AutoCompleteDelay(), 500u);
+    // The pause comes before each key: also the first key of a run is that far from the last
+    // key of the run before (typed within the same tick, it would go on with that search).
     const auto type = [&](const char* keys, DWORD pause) {
         for (; *keys; ++keys) {
-            SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
             Sleep(pause);
+            SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
         }
         return combo->ItemIndex();
     };
