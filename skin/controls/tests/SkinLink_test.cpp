@@ -21,6 +21,7 @@
 #include "skin/engine/sSkinFiles.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/controls/sStart.h"
+#include "skin/windows/sVclUtils.h"
 #include "tests/support/SkinModules.h"
 
 namespace {
@@ -344,6 +345,9 @@ TEST_F(SkinLink, ContainersAndTransparentSectionsWithWideBorders)
     EXPECT_EQ(Command(panel, cmdContainerFlags), cfPlainContainer);
     EXPECT_FALSE(link.HasOwnLook());
     EXPECT_FALSE(link.RedrawAllowed());
+    SkinChangingFlag = true; // while skinned forms are frozen for a change
+    EXPECT_TRUE(link.RedrawAllowed());
+    SkinChangingFlag = false;
     EXPECT_FALSE(DependsOnParentBG(&link));
     panel->Hide();
     EXPECT_TRUE(DependsOnParentBG(&link));
