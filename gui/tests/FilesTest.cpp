@@ -3,6 +3,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gui/base/FileSearch.h"
 #include "gui/base/IniFiles.h"
 #include "gui/base/Streams.h"
 #include "gui/base/Strings.h"
@@ -21,8 +26,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* f : {"start.ini", "list.txt", "lf.txt", "hand.ini", "leer.txt"})
+        for (const char* f : {"start.ini", "list.txt", "lf.txt", "hand.ini", "leer.txt", "hidden.txt"})
             DeleteFileA((dir + f).c_str());
+        RemoveDirectoryA((dir + "Sub").c_str());
         RemoveDirectoryA(dir.c_str());
     }
     std::string Bytes(const std::string& name)
@@ -279,3 +285,33 @@ TEST_F(FilesTest, FileStreamsRaiseFileErrors)
 }
 
 } // namespace
+
+TEST_F(FilesTest, FileSearchFindsFilesAndTheFoldersAndHiddenEntriesAskedFor)
+{
+    TStringList none;
+    none.SaveToFile(dir + "list.txt");
+    none.SaveToFile(dir + "hidden.txt");
+    SetFileAttributesA((dir + "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    CreateDirectoryA((dir + "Sub").c_str(), nullptr);
+    auto found = [this](int attr) {
+        std::vector<std::string> names;
+        TSearchRec r;
+        int rc = FindFirst(dir + "*.*", attr, r);
+        for (; rc == 0; rc = FindNext(r))
+            names.push_back(r.Name + ((r.Attr & faDirectory) ? "\\" : ""));
+        EXPECT_EQ(rc, ERROR_NO_MORE_FILES);
+        FindClose(r);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(found(0), std::vector<std::string>{"list.txt"});
+    EXPECT_EQ(found(faDirectory), (std::vector<std::string>{"..\\", ".\\", "Sub\\", "list.txt"}));
+    EXPECT_EQ(found(faHidden), (std::vector<std::string>{"hidden.txt", "list.txt"}));
+    EXPECT_EQ(found(faAnyFile).size(), 5u);
+    SetFileAttributesA((dir + "hidden.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    TSearchRec r;
+    EXPECT_NE(FindFirst(dir + "none*.txt", faAnyFile, r), 0);
+    EXPECT_NE(FindNext(r), 0);
+    FindClose(r);
+}

@@ -213,7 +213,7 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::PrepareCache()
     if (!this->Enabled()) {
         TsCacheInfo pc;
         GetParentCacheInfo(&sd, pc);
-        ApplyDisabledKind(cache, disabledKind_, TPoint{this->left_, this->top_}, pc, f.ParentColor);
+        ApplyDisabledKind(cache, disabledKind_, TPoint{}, pc, f.ParentColor); // pc lies at the button already
     }
     CachePainted();
     sd.BGChanged = false;

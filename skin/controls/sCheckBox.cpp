@@ -363,7 +363,7 @@ void TsCheckBox::PrepareCache()
     if (!Enabled()) {
         TsCacheInfo pc;
         GetParentCacheInfo(&sd, pc);
-        ApplyDisabledKind(cache, disabledKind_, TPoint{left_, top_}, pc, f.ParentColor);
+        ApplyDisabledKind(cache, disabledKind_, TPoint{}, pc, f.ParentColor); // pc lies at the box already
     }
     sd.BGChanged = false;
 }

@@ -216,7 +216,9 @@ bool TsCommonData::ControlIsActive() const
 
 bool TsCommonData::RedrawAllowed() const
 {
-    if (SkinChanging || RepaintLocked || (CtrlFlags & cfPlainContainer) == 0) return true;
+    // Window skinning's flag of frozen forms; the engine's own flags mark the same while a skin
+    // changes without an animation, when that flag stays clear.
+    if (HookSkinChangingFlagOn() || SkinChanging || RepaintLocked || (CtrlFlags & cfPlainContainer) == 0) return true;
     return ControlIsActive();
 }
 

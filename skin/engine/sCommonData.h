@@ -138,7 +138,11 @@ void GetBGInfo(TsCommonData* link, TsBackgroundInfo& info, int state, HWND handl
 // The owner's background colour for a state (see the link's section, its transparency and the
 // parent's colour); clBtnFace when nothing is known.
 TColor GetControlColor(TsCommonData* link, int state = 0, HWND handle = nullptr);
+// The parent's background converted to the control: with a parent's bitmap the offsets already
+// include the control's Left and Top (so the drawing routines that take it get no position of
+// the control again, ApplyDisabledKind and PaintItem offset (0, 0)); else the control's colour.
 void GetParentCacheInfo(TsCommonData* link, TsCacheInfo& info);
+// The parent window's background as it answers (offsets of the parent, not of the window).
 void GetParentCacheInfoByHandle(HWND handle, TsCacheInfo& info);
 bool DependsOnParentBG(TsCommonData* link);
 int MaxBorderWidth(TsCommonData* link);

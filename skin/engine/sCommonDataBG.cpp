@@ -300,7 +300,8 @@ void UpdateGlow(TsCommonData* link, bool repaint, HWND handle)
     auto show = WindowSkinningHooks().ShowGlow;
     TControl* owner = link->FOwnerControl;
     if (owner) {
-        if (link->MouseAbove && GetKeyState(VK_LBUTTON) >= 0 && (!repaint || link->GlowID < 0)) {
+        const bool pressed = (owner->ControlState() & csLButtonDown) != 0;
+        if (link->MouseAbove && !pressed && (!repaint || link->GlowID < 0)) {
             TForm* form = GetParentForm(owner);
             // The glow of a control on an MDI child belongs to the MDI main form.
             if (TForm* main = form ? form->MDIMainForm() : nullptr) form = main;

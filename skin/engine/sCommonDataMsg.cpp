@@ -235,11 +235,14 @@ void MouseEnter(TMessage& message, TsCommonData& link)
         if (!IsNoHotKind(link.COC)) link.MouseAbove = true;
         return;
     }
+    // A frame beside the control that still shows the mouse above it is left.
     auto isFrame = WindowSkinningHooks().IsFrame;
     if (isFrame && w->Parent())
         for (int i = 0; i < w->Parent()->ControlCount(); ++i) {
             TControl* c = w->Parent()->Controls(i);
-            if (c != w && reinterpret_cast<LPARAM>(c) != message.LParam && isFrame(c)) c->Perform(CM_MOUSELEAVE, 0, 0);
+            if (c == w || reinterpret_cast<LPARAM>(c) == message.LParam || !isFrame(c)) continue;
+            if (const TsCommonData* other = TsCommonData::OfControl(c); other && other->MouseAbove)
+                c->Perform(CM_MOUSELEAVE, 0, 0);
         }
     if (!IsNoHotKind(link.COC)) link.MouseAbove = true;
     def->SetActiveControl(w->HandleAllocated() ? w->Handle() : nullptr);

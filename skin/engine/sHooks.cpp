@@ -17,3 +17,9 @@ bool HookSkipGraphicChildren()
     auto f = WindowSkinningHooks().SkipGraphicChildren;
     return f && f();
 }
+
+bool HookSkinChangingFlagOn()
+{
+    auto f = WindowSkinningHooks().SkinChangingFlagOn;
+    return f && f();
+}

@@ -68,8 +68,10 @@ struct TsWindowSkinningHooks {
     void (*RedrawPopupWindows)(UINT flags) = nullptr;
     // The window the animation code keeps for its current animation, or 0.
     HWND (*AnimationWindow)() = nullptr;
-    // The flag that holds back painting while skinned forms are frozen for a skin change.
+    // The flag that holds back painting while skinned forms are frozen for a skin change: set
+    // and read.
     void (*SetSkinChangingFlag)(bool on) = nullptr;
+    bool (*SkinChangingFlagOn)() = nullptr;
     // The form provider of a form, or none.
     TsFormProviderState* (*FormProvider)(TForm* form) = nullptr;
     // Animates a form's repaint after a skin change (time in ms, final alpha, mode); true when the
@@ -107,3 +109,4 @@ TsWindowSkinningHooks& WindowSkinningHooks();
 // The hooks' answers, with the neutral answer where a hook is empty.
 bool HookDwmCompositionEnabled();
 bool HookSkipGraphicChildren();
+bool HookSkinChangingFlagOn();

@@ -7,7 +7,8 @@
 //   MAXHEIGHT (0, which means TITLEHEIGHT), FORMOFFSET (8), CENTEROFFSET, BORDERMODE (0),
 //   SHADOW1COLOR (0), SHADOW1OFFSET (0), SHADOW1BLUR (-1, kept as 65535), SHADOW1TRANSPARENCY
 //   (0), BISPACE, BIVALIGN, BIRIGHT, BILEFT, BITOP (0), BORDERCOLOR (0), BIKEEPHUE (0),
-//   BICLOSEGLOW, BICLOSEGLOWMARGIN, BIMAXGLOW, BIMAXGLOWMARGIN, BIMINGLOW, BIMINGLOWMARGIN (0),
+//   BICONCLOSEGLOW, BICONCLOSEGLOWMARGIN, BICONMAXGLOW, BICONMAXGLOWMARGIN, BICONMINGLOW,
+//   BICONMINGLOWMARGIN (0: glow size and margin of the close, maximise and minimise buttons),
 //   MASTERBITMAP ("").
 // A value that is no number gives the key's default (also for the SHADOW1... and BI...GLOW
 // keys, which are converted strictly: one bad number does not stop the skin).

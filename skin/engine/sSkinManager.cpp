@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "gui/Dialogs.h"
-#include "gui/base/Handles.h"
 #include "gui/base/MemIniFile.h"
 #include "gui/base/SysUtils.h"
 #include "gui/Forms.h"
@@ -22,6 +21,10 @@ TsSkinManager* defaultManager = nullptr;
 const char* DefaultSkinDirectory = "c:\\Skins";
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWithText(const std::string& s, const std::string& prefix)
+{
+    return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
 
 TColor ToRGB(TColor c) { return static_cast<TColor>(ColorToRGB(c)); }
 
@@ -160,10 +163,10 @@ void TsSkinManager::Loaded()
 bool TsSkinManager::SetAnimationProperty(const std::string& name, const TPropValue& value)
 {
     if (SameText(name, "Buttons.Events")) {
-        animEffects_.ButtonEvents = (value.Has("beMouseEnter") ? TvxAnimEffects::beMouseEnter : 0u) |
-                                    (value.Has("beMouseLeave") ? TvxAnimEffects::beMouseLeave : 0u) |
-                                    (value.Has("beMouseDown") ? TvxAnimEffects::beMouseDown : 0u) |
-                                    (value.Has("beMouseUp") ? TvxAnimEffects::beMouseUp : 0u);
+        animEffects_.Buttons.Events = (value.Has("beMouseEnter") ? TvxBtnEffects::beMouseEnter : 0u) |
+                                      (value.Has("beMouseLeave") ? TvxBtnEffects::beMouseLeave : 0u) |
+                                      (value.Has("beMouseDown") ? TvxBtnEffects::beMouseDown : 0u) |
+                                      (value.Has("beMouseUp") ? TvxBtnEffects::beMouseUp : 0u);
         return true;
     }
     const size_t dot = name.find('.');
@@ -198,7 +201,16 @@ void TsSkinManager::SetProperty(const std::string& name, const TPropValue& value
     else if (SameText(name, "MenuSupport.IcoLineSkin")) menuSupport_.IcoLineSkin = value.AsString();
     else if (SameText(name, "MenuSupport.UseExtraLine")) menuSupport_.UseExtraLine = value.AsBool();
     else if (SameText(name, "MenuSupport.ExtraLineWidth")) menuSupport_.ExtraLineWidth = value.AsInt();
-    else if (StartsWith(name, "AnimEffects.") && SetAnimationProperty(name.substr(12), value)) {
+    else if (StartsWithText(name, "MenuSupport.ExtraLineFont.")) {
+        if (!menuSupport_.ExtraLineFont.SetProperty(name.substr(26), value)) TComponent::SetProperty(name, value);
+    } else if (SameText(name, "CommonSections") || SameText(name, "CommonSections.Strings")) {
+        TStringList lines;
+        for (const std::string& line : value.items)
+            lines.Add(line);
+        SetCommonSections(lines);
+    } else if (SameText(name, "SkinInfo") || SameText(name, "Version")) {
+        // Read-only in effect: their setters do nothing.
+    } else if (StartsWith(name, "AnimEffects.") && SetAnimationProperty(name.substr(12), value)) {
     } else if (SameText(name, "SkinningRules")) {
         skinningRules_ = (value.Has("srStdForms") ? srStdForms : 0u) | (value.Has("srStdDialogs") ? srStdDialogs : 0u) |
                          (value.Has("srThirdParty") ? srThirdParty : 0u);
@@ -238,12 +250,11 @@ std::string TsSkinManager::GetSkinNames(TStrings& list, int kinds) const
         found.Add(internalSkins_.Items(i).Name);
     const std::string folder = GetFullSkinDirectory();
     if (DirectoryExists(folder)) {
-        WIN32_FIND_DATAA entry;
-        TFindHandle find(FindFirstFileA((folder + "\\*.*").c_str(), &entry));
-        for (bool more = static_cast<bool>(find); more; more = FindNextFileA(find.get(), &entry)) {
-            const std::string name = entry.cFileName;
+        TSearchRec entry;
+        for (int rc = FindFirstEntry(folder + "\\*.*", faAnyFile, entry); rc == 0; rc = FindNextEntry(entry)) {
+            const std::string name = entry.Name;
             if (name.empty() || name[0] == '.') continue;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (entry.Attr & faDirectory) {
                 if (kinds != 1 && FileExists(folder + "\\" + name + "\\Options.dat")) found.Add(name);
             } else if (kinds != 0) {
                 const size_t dot = name.rfind('.');
@@ -251,6 +262,7 @@ std::string TsSkinManager::GetSkinNames(TStrings& list, int kinds) const
                     found.Add(name.substr(0, name.find('.')));
             }
         }
+        FindCloseEntry(entry);
     }
     const std::string first = found.Count() > 0 ? found[0] : std::string();
     found.Sort();
@@ -265,7 +277,9 @@ void TsSkinManager::SetCommonSections(const TStrings& lines)
         const std::string line = commonSections_[i];
         if (!line.empty() && line[0] != ';') commonSections_.Put(i, DelChars(line, ' '));
     }
-    SetSkinName(skinName_);
+    // A form description names the skin after its common sections: while it is read, nothing is
+    // loaded before a name is there (an empty name would find no skin and switch skinning off).
+    if (!Reading() || !skinName_.empty()) SetSkinName(skinName_);
 }
 
 namespace {

@@ -80,23 +80,35 @@ class TvxMenuSupport : public TObject {
 
 class TvxFormAnimation : public TObject {
     GUI_CLASS(TvxFormAnimation, TObject)
-    TvxFormAnimation(bool active, int time) : Active(active), Time(time) {}
+    TvxFormAnimation(bool active, int time, bool flag = true) : Active(active), Time(time), Flag(flag) {}
     bool Active;
     int Time;     // milliseconds, 16-bit
     int Mode = 0; // TvxAnimType (sConst.h): 0 atFading, 1 atAero
+    bool Flag;    // not published: true from the start, false for SkinChanging
 };
 
-// The animation options; every one active with time 0, except SkinChanging (time 100).
+// The animated button events (Buttons.Events), with the manager the options belong to.
+class TvxBtnEffects : public TObject {
+    GUI_CLASS(TvxBtnEffects, TObject)
+    explicit TvxBtnEffects(TsSkinManager* manager) : Manager(manager) {}
+    static constexpr unsigned beMouseEnter = 1, beMouseLeave = 2, beMouseDown = 4, beMouseUp = 8;
+    unsigned Events = beMouseEnter | beMouseLeave | beMouseDown | beMouseUp;
+    TsSkinManager* Manager;
+};
+
+// The animation options of a manager; every one active with time 0, except SkinChanging (time
+// 100).
 class TvxAnimEffects : public TObject {
     GUI_CLASS(TvxAnimEffects, TObject)
-    static constexpr unsigned beMouseEnter = 1, beMouseLeave = 2, beMouseDown = 4, beMouseUp = 8; // Buttons.Events
-    unsigned ButtonEvents = beMouseEnter | beMouseLeave | beMouseDown | beMouseUp;
+    explicit TvxAnimEffects(TsSkinManager* manager) : Buttons(manager), Manager(manager) {}
+    TvxBtnEffects Buttons;
     TvxFormAnimation DialogShow{true, 0};
     TvxFormAnimation FormShow{true, 0};
     TvxFormAnimation FormHide{true, 0};
     TvxFormAnimation DialogHide{true, 0};
     TvxFormAnimation PageChange{true, 0};
-    TvxFormAnimation SkinChanging{true, 100};
+    TvxFormAnimation SkinChanging{true, 100, false};
+    TsSkinManager* Manager;
 };
 
 // The windows the window hook skins (SkinningRules).
@@ -185,7 +197,7 @@ class TsSkinManager : public TComponent, public TsSkinTables {
     TsStoredSkins& InternalSkins() { return internalSkins_; }
     // Assigning a whole collection changes nothing.
     void SetInternalSkins(const TsStoredSkins& skins) { internalSkins_.Assign(skins); }
-    // The package version; not stored, the setter does nothing.
+    // The package version; not stored, the setter does nothing (nor does SkinInfo's).
     static std::string Version() { return PackageVersion; }
     TvxMenuSupport& MenuSupport() { return menuSupport_; }
     // The skinned-menus object (made through the CreateSkinMenus hook), or none.
@@ -216,7 +228,7 @@ class TsSkinManager : public TComponent, public TsSkinTables {
     std::string GetSkinNames(TStrings& list, int kinds) const;
     // Extra skin sections in INI text, merged over every loaded skin. Setting them removes
     // every blank from each line that is not empty and does not begin with ";", then sets
-    // SkinName again.
+    // SkinName again (while a description is read, only once it has given a name).
     TStringList& CommonSections() { return commonSections_; }
     void SetCommonSections(const TStrings& lines);
 
@@ -316,7 +328,7 @@ private:
     TsStoredSkins internalSkins_;
     TvxMenuSupport menuSupport_;
     ThirdPartyList thirdParty_;
-    TvxAnimEffects animEffects_;
+    TvxAnimEffects animEffects_{this};
     std::array<TStringList, ThirdPartyList::KindCount> thirdLists_;
     TStringList commonSections_;
     std::unique_ptr<TsSkinMenus> menus_;

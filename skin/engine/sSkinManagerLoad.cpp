@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/Dialogs.h"
 #include "gui/base/MemIniFile.h"
 #include "gui/base/SysUtils.h"
 #include "skin/engine/sHooks.h"
+#include "skin/engine/sPictureFrame.h"
 #include "skin/engine/sSkinFiles.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sSkinRecolor.h"
@@ -42,35 +44,18 @@ private:
     bool changing_;
 };
 
-// A frame of a 24- or 32-bit picture as a new 32-bit bitmap (alpha 255 from 24 bits).
-std::unique_ptr<TBitmap> CopyFrame(const TBitmap& source, const TRect& r)
+// A frame of a picture as a new 32-bit bitmap: each pixel read at the picture's own depth (an
+// own texture image keeps the depth of its file), alpha 255 but from a 32-bit picture.
+std::unique_ptr<TBitmap> CopyFrame(TBitmap& source, const TRect& r)
 {
     auto frame = std::make_unique<TPNGGraphic>();
     frame->SetPixelFormat(pf32bit);
-    const int w = std::max(0, r.Right - r.Left), h = std::max(0, r.Bottom - r.Top);
-    frame->SetSize(w, h);
-    const int bytes = source.PixelFormat() == pf32bit ? 4 : 3;
-    for (int y = 0; y < h; ++y) {
-        auto* out = static_cast<uint8_t*>(frame->ScanLine(y));
-        const bool rowInside = r.Top + y >= 0 && r.Top + y < source.Height();
-        const auto* in = rowInside ? static_cast<const uint8_t*>(source.ScanLine(r.Top + y)) : nullptr;
-        for (int x = 0; x < w; ++x, out += 4) {
-            const int sx = r.Left + x;
-            if (!in || sx < 0 || sx >= source.Width()) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            const uint8_t* p = in + static_cast<size_t>(sx) * bytes;
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
-            out[3] = bytes == 4 ? p[3] : 255;
-        }
-    }
+    frame->SetSize(std::max(0, r.Right - r.Left), std::max(0, r.Bottom - r.Top));
+    if (!frame->Empty()) CopyPictureFrame32(PictureRowsOf(source), r, ScanLinesOf(frame.get()));
     return frame;
 }
 
-std::unique_ptr<TBitmap> CopyOf(const TBitmap& source)
+std::unique_ptr<TBitmap> CopyOf(TBitmap& source)
 {
     return CopyFrame(source, TRect{0, 0, source.Width(), source.Height()});
 }
@@ -91,13 +76,15 @@ void TsSkinManager::SetSkinName(const std::string& name)
     if (OnBeforeChange) OnBeforeChange(this);
     {
         TLoadingFlag loading;
+        const bool loaded = std::exchange(SkinData.SkinLoaded, false);
         try {
             LoadCurrentSkin();
         } catch (...) {
-            skinName_ = previous; // the skin loaded before stays, under its name
+            // The skin loaded before stays, under its name and as loaded as it was.
+            skinName_ = previous;
+            SkinData.SkinLoaded = loaded;
             throw;
         }
-        SkinData.SkinLoaded = false;
         if (!active_) SendRemoveSkin();
         else SendNewSkin(true);
     }
@@ -264,7 +251,7 @@ void TsSkinManager::PrepareShadows()
         const int offset = SkinData.FormOffset;
         if (SkinData.BorderMode != 0) shadowMargins_ = {offset, offset, offset, offset};
         else shadowMargins_ = {m.WL - offset, m.WT - offset, m.WR - offset, m.WB - offset};
-        const TBitmap* source = m.Bmp ? m.Bmp.get() : MasterBitmap.get();
+        TBitmap* source = m.Bmp ? m.Bmp.get() : MasterBitmap.get();
         if (source && !source->Empty()) {
             const int w = MaskFrameWidth(m), h = MaskFrameHeight(m);
             shadowActive_ = CopyFrame(*source, TRect{m.R.Left, m.R.Top, m.R.Left + w, m.R.Top + h});

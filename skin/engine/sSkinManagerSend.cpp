@@ -135,10 +135,12 @@ bool TsSkinManager::MainWindowHook(TMessage& message)
         if (message.LParam != 0 && menus_) menus_->HookPopupWindow(nullptr, 0, reinterpret_cast<HWND>(message.LParam));
         return true;
     case CM_ACTIVATE:
-        if (Application && WindowSkinningHooks().SendSkinCommand)
-            for (int i = Application->ComponentCount() - 1; i >= 0; --i)
-                if (auto* form = As<TForm>(Application->Components(i)); form && form->HandleAllocated())
-                    WindowSkinningHooks().SendSkinCommand(form->Handle(), 18, 0);
+        // Every form of the screen, whoever owns it, from the last to the first.
+        if (Screen && WindowSkinningHooks().SendSkinCommand)
+            for (int i = Screen->FormCount() - 1; i >= 0; --i)
+                if (i < Screen->FormCount())
+                    if (TForm* form = Screen->Forms(i); form->HandleAllocated())
+                        WindowSkinningHooks().SendSkinCommand(form->Handle(), 18, 0);
         return false;
     case WM_SYSCOMMAND:
         minimiseState_ = (message.WParam & 0xFFF0) == SC_MINIMIZE ? 2 : (message.WParam & 0xFFF0) == SC_RESTORE ? 1 : 0;

@@ -229,12 +229,12 @@ void ReadGlobalInfo(const TMemIniFile& ini, TsSkinData& d)
     d.BITop = word("BITOP", 0);
     d.BorderColor = ini.ReadInteger(G, "BORDERCOLOR", 0);
     d.BIKeepHue = word("BIKEEPHUE", 0);
-    d.BICloseGlow = strict("BICLOSEGLOW", 0);
-    d.BICloseGlowMargin = strict("BICLOSEGLOWMARGIN", 0);
-    d.BIMaxGlow = strict("BIMAXGLOW", 0);
-    d.BIMaxGlowMargin = strict("BIMAXGLOWMARGIN", 0);
-    d.BIMinGlow = strict("BIMINGLOW", 0);
-    d.BIMinGlowMargin = strict("BIMINGLOWMARGIN", 0);
+    d.BICloseGlow = strict("BICONCLOSEGLOW", 0);
+    d.BICloseGlowMargin = strict("BICONCLOSEGLOWMARGIN", 0);
+    d.BIMaxGlow = strict("BICONMAXGLOW", 0);
+    d.BIMaxGlowMargin = strict("BICONMAXGLOWMARGIN", 0);
+    d.BIMinGlow = strict("BICONMINGLOW", 0);
+    d.BIMinGlowMargin = strict("BICONMINGLOWMARGIN", 0);
     d.MasterBitmap = ini.ReadString(G, "MASTERBITMAP", "");
 }
 

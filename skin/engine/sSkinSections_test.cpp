@@ -196,8 +196,10 @@ SHADOW1COLOR=255
 SHADOW1OFFSET=2
 SHADOW1TRANSPARENCY=40
 BIKEEPHUE=2
-BICLOSEGLOW=6
-BIMINGLOWMARGIN=11
+BICONCLOSEGLOW=8
+BICONCLOSEGLOWMARGIN=3
+BICONMINGLOWMARGIN=11
+BIMAXGLOW=5
 MASTERBITMAP=MASTER.BMP
 )");
     const TsSkinData& d = t.SkinData;
@@ -215,15 +217,16 @@ MASTERBITMAP=MASTER.BMP
     EXPECT_EQ(d.Shadow1Blur, 65535); // default -1
     EXPECT_EQ(d.Shadow1Transparency, 40);
     EXPECT_EQ(d.BIKeepHue, 2);
-    EXPECT_EQ(d.BICloseGlow, 6);
+    EXPECT_EQ(d.BICloseGlow, 8);
+    EXPECT_EQ(d.BICloseGlowMargin, 3);
     EXPECT_EQ(d.BIMinGlowMargin, 11);
-    EXPECT_EQ(d.BIMaxGlow, 0);
+    EXPECT_EQ(d.BIMaxGlow, 0); // "BIMAXGLOW" names nothing
     EXPECT_EQ(d.BorderColor, 0);
     EXPECT_EQ(d.MasterBitmap, "MASTER.BMP");
     EXPECT_EQ(Record(t, "GLOBALINFO").BorderIndex, -1);
 
     t = Sections("[GLOBALINFO]\nVERSION=6,5\nBORDERWIDTH=zz\nTITLEHEIGHT=22\nMAXHEIGHT=40\n"
-                 "SHADOW1OFFSET=abc\nSHADOW1BLUR=7\nBICLOSEGLOW=x1\nBIMAXGLOW=3\n");
+                 "SHADOW1OFFSET=abc\nSHADOW1BLUR=7\nBICONCLOSEGLOW=x1\nBICONMAXGLOW=3\n");
     EXPECT_EQ(t.SkinData.Version, 0); // "." is the separator
     EXPECT_EQ(t.SkinData.BorderWidth, 4);
     EXPECT_EQ(t.SkinData.MaxHeight, 40);

@@ -65,22 +65,12 @@ TsFormProviderState* ProviderFor(TForm* form, TsSkinManager* manager, bool thawi
 
 void AddSkinnedForm(TForm* form)
 {
-    if (form && std::find(skinnedForms.begin(), skinnedForms.end(), form) == skinnedForms.end())
-        skinnedForms.push_back(form);
+    if (form) skinnedForms.push_back(form);
 }
 
 void RemoveSkinnedForm(TForm* form)
 {
-    std::erase(skinnedForms, form);
-    lockedForms.erase(form);
-}
-
-const std::vector<TForm*>& SkinnedForms() { return skinnedForms; }
-
-void AddProviderToList(TForm* form) { AddSkinnedForm(form); }
-
-void RemoveProviderFromList(TForm* form)
-{
+    // The entry that moves into the gap is looked at again: a form listed twice leaves whole.
     for (size_t i = 0; i < skinnedForms.size();)
         if (skinnedForms[i] == form) {
             skinnedForms[i] = skinnedForms.back();
@@ -90,6 +80,12 @@ void RemoveProviderFromList(TForm* form)
         }
     lockedForms.erase(form);
 }
+
+const std::vector<TForm*>& SkinnedForms() { return skinnedForms; }
+
+void AddProviderToList(TForm* form) { AddSkinnedForm(form); }
+
+void RemoveProviderFromList(TForm* form) { RemoveSkinnedForm(form); }
 
 void BroadcastToForms(TMessage& message)
 {
@@ -172,11 +168,14 @@ void UnlockForms(TsSkinManager* manager, bool repaint)
             if (LOBYTE(LOWORD(GetVersion())) < 6) SetWindowRgn(wnd, nullptr, FALSE);
             provider->PrepareRgnParts();
             provider->UpdateFormRgn();
-        }
-        // The frame painted anew repaints the border window with it (once, not again here).
-        if (!redrawn)
+            if (!redrawn) {
+                RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                if (provider->BorderWindow()) provider->RefreshBorder(255);
+            }
+        } else if (!redrawn) {
             RedrawWindow(wnd, nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
     }
 }
 

@@ -1,14 +1,16 @@
 // The skinned-forms list, the application's two icons for skinned title bars, and the
 // broadcasts with which the skin manager tells every form and control of a skin change:
 //
-//   AddSkinnedForm(form);                 a form provider adds its form when it is made
+//   AddSkinnedForm(form);                 a form provider appends its form when it is made
 //   TMessage m{SM_VELOCONCMD, SkinCommandWParam(cmdRefresh), LPARAM(manager), 0};
 //   BroadcastToForms(m);                  plain forms (not answering command 7 with 1) and
 //                                         their controls, then the skinned forms
 //   LockForms(manager); ... UnlockForms(manager, true);   one repaint per form for a change
-//   RemoveSkinnedForm(form);              every entry of the form goes
+//   RemoveSkinnedForm(form);              every entry of the form goes, the last entry taking
+//                                         its place: [A, B, C] less A is [C, B]
 //
-// A form is listed at most once; removing takes out every equal entry, so no freed form stays.
+// A form added twice is listed twice (and told twice); removing takes out every equal entry,
+// so no freed form stays.
 #pragma once
 
 #include <memory>
@@ -23,8 +25,7 @@ class TsSkinManager;
 void AddSkinnedForm(TForm* form);
 void RemoveSkinnedForm(TForm* form);
 const std::vector<TForm*>& SkinnedForms();
-// The same under the names the form providers use: append, and remove (the last entry moves
-// into the gap).
+// The same under the names the form providers use.
 void AddProviderToList(TForm* form);
 void RemoveProviderFromList(TForm* form);
 

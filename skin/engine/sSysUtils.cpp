@@ -85,6 +85,10 @@ bool IsWow64()
     return isWow64Process && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
+int FindFirstEntry(const std::string& path, int attr, TSearchRec& rec) { return FindFirst(path, attr, rec); }
+int FindNextEntry(TSearchRec& rec) { return FindNext(rec); }
+void FindCloseEntry(TSearchRec& rec) { FindClose(rec); }
+
 void SkinUtilsStart()
 {
     kernel32.reset(LoadLibraryA("kernel32.dll"));

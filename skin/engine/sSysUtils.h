@@ -1,6 +1,6 @@
 // The skin engine's small routines that need the platform: the program's folder, the caption
-// font of the system, file icons, a wait that keeps the program answering, and whether the
-// process runs under 64-bit Windows. The start step also sets Win64NoComposition.
+// font of the system, file icons, a wait that keeps the program answering, whether the
+// process runs under 64-bit Windows, and the file search. The start step also sets Win64NoComposition.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/Icons.h"
+#include "gui/base/FileSearch.h"
 #include "gui/base/Handles.h"
 
 // Set at start when the process runs under 64-bit Windows (IsWow64) and desktop composition
@@ -29,6 +30,11 @@ std::unique_ptr<TIcon> GetFileIcon(const std::string& fileName, UINT flags);
 void Delay(DWORD ms);
 // IsWow64Process of the current process; false when the entry point is missing or fails.
 bool IsWow64();
+// The class library's file search (gui/base/FileSearch.h: first match, next match, close),
+// passed through.
+int FindFirstEntry(const std::string& path, int attr, TSearchRec& rec);
+int FindNextEntry(TSearchRec& rec);
+void FindCloseEntry(TSearchRec& rec);
 
 // Start: looks up IsWow64Process in kernel32 and sets Win64NoComposition. End: frees kernel32.
 void SkinUtilsStart();

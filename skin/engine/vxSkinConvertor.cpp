@@ -93,5 +93,4 @@ void TvxSkinConvertor::Extract()
         z.Finish();
         target->SetPosition(0);
     }
-    if (!Options) throw EvxDamagedContainer("Damaged skin container: no Options.dat");
 }

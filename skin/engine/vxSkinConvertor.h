@@ -4,16 +4,17 @@
 // Container: "VTzf", an entry count (int32, little-endian), then per entry the name length
 // (int32), the name (ANSI, no terminator, no path), the unpacked size (int32) and one zlib
 // stream that inflates to exactly that size. There is no packed length: the next entry starts
-// right after the zlib stream. Bytes after the last entry are ignored. Exactly one entry is
-// the skin text "Options.dat" (any case; with two, the last wins); the others are images.
+// right after the zlib stream. Bytes after the last entry are ignored. The entry "Options.dat"
+// (any case; with two, the last wins) is the skin text; the others are images. A container
+// without it has no Options (none at all for an entry count of 0: ImageCount -1, no files).
 //
 // Damaged input is refused with an exception, never read past: a negative count, a name
 // length below 0 or above 255 or beyond the data left, an unpacked size below 0 or above
 // 64 MiB, entries whose unpacked sizes add up to more than 256 MiB (refused at the entry that
 // passes the sum, before it is unpacked; sSkinLimits.h says why), a zlib stream that is
-// broken, ends before its size or holds more, and a container without the options entry (EvxDamagedContainer / EvxDecompressionError / the stream's
-// EStreamError for a header cut short). What was unpacked before the error stays in the
-// convertor until it is cleared or freed.
+// broken, ends before its size or holds more (EvxDamagedContainer / EvxDecompressionError /
+// the stream's EStreamError for a header cut short). What was unpacked before the error stays
+// in the convertor until it is cleared or freed.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     EvxNotPacked();
 };
 
-// Counts, names or sizes that cannot be right, or no options entry.
+// Counts, names or sizes that cannot be right.
 class EvxDamagedContainer : public Exception {
 public:
     using Exception::Exception;

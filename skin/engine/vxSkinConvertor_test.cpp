@@ -76,12 +76,23 @@ TEST(SkinContainer, OptionsEntryIsFoundInAnyCaseAndTheLastOfTwoWins)
     EXPECT_EQ(c->Files[0].FileName, "Master.bmp");
 }
 
-TEST(SkinContainer, OptionsAloneGiveNoImages)
+TEST(SkinContainer, OptionsAloneGiveNoImagesAndNoEntriesNothing)
 {
     auto c = Extracted(vtz::Pack({{"Options.dat", OptionsText}}));
     EXPECT_EQ(c->ImageCount, 0);
     EXPECT_TRUE(c->Files.empty());
     EXPECT_EQ(Text(*c->Options), OptionsText);
+
+    c = Extracted("VTzf" + vtz::Int32(0));
+    EXPECT_EQ(c->ImageCount, -1);
+    EXPECT_FALSE(c->Options);
+    EXPECT_TRUE(c->Files.empty());
+    // Images without the skin text are read all the same.
+    c = Extracted(vtz::Pack({{"Master.bmp", "M"}}));
+    EXPECT_EQ(c->ImageCount, 0);
+    EXPECT_FALSE(c->Options);
+    ASSERT_EQ(c->Files.size(), 1u);
+    EXPECT_EQ(Text(*c->Files[0].Data), "M");
 }
 
 TEST(SkinContainer, EntriesOfBothLevelsEmptyEntriesAndTrailingBytes)
@@ -142,7 +153,6 @@ TEST(SkinContainer, CountsNamesAndSizesThatCannotBeRightAreRefused)
     } cases[] = {
         {"negative count", "VTzf" + vtz::Int32(-1) + opt},
         {"count beyond the data", "VTzf" + vtz::Int32(1000000) + opt},
-        {"no entries", "VTzf" + vtz::Int32(0)},
         {"negative name length", "VTzf" + vtz::Int32(1) + vtz::Int32(-5) + "Options.dat" + vtz::Int32(1) + z},
         {"name length beyond the data", "VTzf" + vtz::Int32(1) + vtz::Int32(200) + "Options.dat" + vtz::Int32(1) + z},
         {"name length above the cap", "VTzf" + vtz::Int32(1) + vtz::Int32(300) + std::string(300, 'n') + opt},
@@ -150,7 +160,6 @@ TEST(SkinContainer, CountsNamesAndSizesThatCannotBeRightAreRefused)
         {"size above the cap", "VTzf" + vtz::Int32(1) + vtz::Int32(11) + "Options.dat" + vtz::Int32(0x7FFFFFFF) + z},
         {"stream shorter than the size", "VTzf" + vtz::Int32(1) + vtz::Int32(11) + "Options.dat" + vtz::Int32(2) + z},
         {"stream longer than the size", "VTzf" + vtz::Int32(1) + vtz::Int32(11) + "Options.dat" + vtz::Int32(0) + z},
-        {"no options entry", vtz::Pack({{"Master.bmp", "M"}})},
         {"broken zlib data",
          "VTzf" + vtz::Int32(1) + vtz::Int32(11) + "Options.dat" + vtz::Int32(1) + "\x78\x9C\xFF\xFF"},
     };
@@ -160,9 +169,8 @@ TEST(SkinContainer, CountsNamesAndSizesThatCannotBeRightAreRefused)
         EXPECT_THROW(c->Extract(), Exception) << k.what;
     }
     EXPECT_THROW(Extracted(cases[0].bytes), EvxDamagedContainer);
+    EXPECT_THROW(Extracted(cases[7].bytes), EvxDecompressionError);
     EXPECT_THROW(Extracted(cases[8].bytes), EvxDecompressionError);
-    EXPECT_THROW(Extracted(cases[9].bytes), EvxDecompressionError);
-    EXPECT_THROW(Extracted(cases[10].bytes), EvxDamagedContainer);
 }
 
 TEST(SkinContainer, EntriesOfMoreThan256MiBInAllAreRefusedBeforeThePassingOneIsUnpacked)
@@ -202,7 +210,8 @@ TEST(SkinContainer, EveryCutAndEveryFlippedByteIsHandled)
         c->SetPackedData(StreamOf(bad));
         try {
             c->Extract();
-            EXPECT_TRUE(c->Options) << "flip at " << i;
+            // A flipped name may no longer be the options entry; every entry is read all the same.
+            EXPECT_EQ(c->Files.size() + (c->Options ? 1u : 0u), 3u) << "flip at " << i;
         } catch (const Exception&) {
         }
     }

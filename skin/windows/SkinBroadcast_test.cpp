@@ -139,14 +139,27 @@ TEST_F(SkinBroadcast, AFormThatAnswersAsSkinnedIsToldOnlyThroughTheSkinnedList)
     manager.SetSkinName("Plain");
     EXPECT_TRUE(skinned->Seen.empty());
 
-    // Listed (as a provider lists its form) it hears every broadcast once.
+    // Listed (as a provider lists its form) it hears every broadcast.
     AddSkinnedForm(skinned);
-    AddSkinnedForm(skinned);
-    EXPECT_EQ(SkinnedForms().size(), 1u);
     skinned->Seen.clear();
     manager.RepaintForms();
     EXPECT_EQ(skinned->Commands(), (std::vector<int>{cmdSkinChangeDone, cmdRefresh}));
+
+    // The list appends; the last entry moves into a removed one's place, and a form listed
+    // twice leaves whole.
+    auto* b = TForm::Create<TForm>(Application);
+    auto* c = TForm::Create<TForm>(Application);
+    AddSkinnedForm(b);
+    AddSkinnedForm(c);
+    AddSkinnedForm(b);
+    EXPECT_EQ(SkinnedForms(), (std::vector<TForm*>{skinned, b, c, b}));
     RemoveSkinnedForm(skinned);
+    EXPECT_EQ(SkinnedForms(), (std::vector<TForm*>{b, b, c}));
+    RemoveSkinnedForm(b);
+    EXPECT_EQ(SkinnedForms(), std::vector<TForm*>{c});
+    RemoveSkinnedForm(skinned);
+    EXPECT_EQ(SkinnedForms(), std::vector<TForm*>{c});
+    RemoveSkinnedForm(c);
     EXPECT_TRUE(SkinnedForms().empty());
 }
 
@@ -215,10 +228,13 @@ TEST_F(SkinBroadcast, TheApplicationWindowsActivationReachesEveryFormAndThemeCha
     });
     auto* form = TForm::Create<TRecordingForm>(Application);
     form->HandleNeeded();
+    auto* owned = TForm::Create<TRecordingForm>(form); // a form of the screen owned by another
+    owned->HandleNeeded();
     {
         TsSkinManager manager(nullptr); // the default manager hooks the application window
         SendMessageA(Application->AppWindow(), CM_ACTIVATE, 0, 0);
         EXPECT_EQ(form->Seen, (std::vector<std::pair<int, LPARAM>>{{18, 0}}));
+        EXPECT_EQ(owned->Seen, (std::vector<std::pair<int, LPARAM>>{{18, 0}}));
         SendMessageA(Application->AppWindow(), WM_THEMECHANGED, 0, 0);
         EXPECT_EQ(later, std::vector<UINT>{CM_ACTIVATE}); // the theme change was swallowed
 

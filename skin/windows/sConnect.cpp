@@ -22,6 +22,7 @@ void ConnectWindowSkinning()
     h.RedrawPopupWindows = &RedrawPopupWindows;
     h.AnimationWindow = [] { return AnimationWindow; };
     h.SetSkinChangingFlag = [](bool on) { SkinChangingFlag = on; };
+    h.SkinChangingFlagOn = [] { return SkinChangingFlag; };
     h.FormProvider = [](TForm* form) -> TsFormProviderState* { return TsSkinProvider::Of(form); };
     h.AnimShowForm = &AnimShowForm;
     h.CreateSkinMenus = [](TsSkinManager* manager) -> TsSkinMenus* { return new TsSkinableMenus(manager); };

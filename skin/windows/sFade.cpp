@@ -190,10 +190,10 @@ bool AnimEventEnabled(TvxAnimatEvent event, TvxAnimatEvents events, TsSkinManage
     TsSkinManager* m = manager ? manager : DefaultManager();
     if (!m) return false;
     // The button event of each control event; aeGlobalDef counts as the release.
-    static constexpr unsigned buttonEvent[] = {TvxAnimEffects::beMouseEnter, TvxAnimEffects::beMouseLeave,
-                                               TvxAnimEffects::beMouseDown, TvxAnimEffects::beMouseUp,
-                                               TvxAnimEffects::beMouseUp};
-    return (m->AnimEffects().ButtonEvents & buttonEvent[event]) != 0;
+    static constexpr unsigned buttonEvent[] = {TvxBtnEffects::beMouseEnter, TvxBtnEffects::beMouseLeave,
+                                               TvxBtnEffects::beMouseDown, TvxBtnEffects::beMouseUp,
+                                               TvxBtnEffects::beMouseUp};
+    return (m->AnimEffects().Buttons.Events & buttonEvent[event]) != 0;
 }
 
 void RepaintWithFade(TsFadeTimer*& timer, TsCommonData* commonData, bool fast, bool animate, uint8_t direction)

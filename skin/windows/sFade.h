@@ -90,7 +90,7 @@ bool FadesSuppressed();
 void SetFadesSuppressed(bool on);
 
 // Event is in events; else, with aeGlobalDef in events, the manager's (none: the default
-// manager's) AnimEffects().ButtonEvents hold the button event of Event (enter, leave, down, up;
+// manager's) AnimEffects().Buttons.Events hold the button event of Event (enter, leave, down, up;
 // aeGlobalDef itself counts as up).
 bool AnimEventEnabled(TvxAnimatEvent event, TvxAnimatEvents events, TsSkinManager* manager);
 // After a change of the control's state (its BGChanged flag cleared first): a fade when animate

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/base/Strings.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sButton.h"
 #include "skin/controls/sCheckBox.h"
@@ -979,6 +980,48 @@ TEST_F(SkinButtons, HoverPressCyclesAndCreateDestroyCyclesLeaveNoHandlesAndNoGlo
     delete bb;
     delete other;
     EXPECT_EQ(LiveGlows(), 0);
+}
+
+// A disabled button and a disabled check box at (40, 30) on a panel whose look is a vertical
+// gradient (black at the top row, white at the bottom): a pixel of the top border is its
+// enabled look blended with the panel's pixel right under it, a pixel of that same row.
+TEST_F(SkinButtons, DisabledButtonsAndCheckBoxesBlendThePanelsPixelsUnderThem)
+{
+    UseSkin("Probe");
+    TStringList gradient;
+    gradient.SetText("[PANEL]\nGRADIENTPERCENT=100\nGRADIENTDATA=0;16777215;100;0;0\n");
+    manager->SetCommonSections(gradient);
+    form = NewForm(100, 100, 420, 140);
+    int left = 0;
+    for (const char* section : {"BUTTON", "CHECKBOX"}) {
+        SCOPED_TRACE(section);
+        auto* panel = new TsPanel(form);
+        panel->SkinData().SetSkinSection("PANEL");
+        panel->SetParent(form);
+        panel->SetBounds(left, 0, 200, 120);
+        left += 210;
+        TWinControl* control = nullptr;
+        if (std::string(section) == "BUTTON") {
+            control = new TsButton(form);
+            static_cast<TsButton*>(control)->SkinData().SetSkinSection(section);
+        } else {
+            auto* box = new TsCheckBox(form);
+            box->SkinData().SetSkinSection(section);
+            box->SetAutoSize(false);
+            control = box;
+        }
+        control->SetParent(panel);
+        control->SetBounds(40, 30, 80, 28);
+        control->SetEnabled(false);
+        const COLORREF under = Px(panel, 20, 31); // the gradient's row 31
+        ASSERT_NE(under, Px(panel, 20, 61));
+        auto look = CreateBmp24(2, 2), below = CreateBmp24(2, 2);
+        const TTestImage image = ProbeImage("Probe", section, "BORDERSMASK");
+        FillDC(look->Canvas().Handle(), TRect{0, 0, 2, 2}, ProbePiece(image, 0, 1));
+        FillDC(below->Canvas().Handle(), TRect{0, 0, 2, 2}, static_cast<TColor>(under));
+        ApplyDisabledKind(look.get(), dkBlended, TPoint{}, MakeCacheInfo(below.get(), 0, 0));
+        EXPECT_EQ(Px(control, 60, 1), look->Canvas().Pixel(0, 0));
+    }
 }
 
 } // namespace

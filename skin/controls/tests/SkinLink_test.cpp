@@ -18,10 +18,12 @@
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sPanel.h"
 #include "skin/engine/sCommonData.h"
+#include "skin/engine/sHooks.h"
 #include "skin/engine/sSkinFiles.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/controls/sStart.h"
 #include "skin/controls/tests/ProbeSkinForm.h"
+#include "skin/windows/sVclUtils.h"
 #include "tests/support/SkinModules.h"
 
 namespace {
@@ -297,6 +299,38 @@ TEST_F(SkinLink, TheMouseMakesAControlTheManagersHotControl)
     manager->SetActiveControl(nullptr);
 }
 
+// With panels as the registered frame class: a control the mouse enters makes the frames beside
+// it that still show the mouse above them leave, and only those.
+TEST_F(SkinLink, EnteringAControlMakesTheFramesBesideItThatShowTheMouseLeave)
+{
+    auto& isFrame = WindowSkinningHooks().IsFrame;
+    const auto saved = isFrame;
+    isFrame = [](const TObject* o) { return dynamic_cast<const TsPanel*>(o) != nullptr; };
+    auto* other = new TsPanel(form);
+    other->SetParent(form);
+    other->SetBounds(220, 100, 100, 100);
+    int leftPanel = 0, leftOther = 0;
+    const int hook = panel->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
+        if (m.Msg == CM_MOUSELEAVE) ++leftPanel;
+        inherited(m);
+    });
+    const int otherHook = other->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
+        if (m.Msg == CM_MOUSELEAVE) ++leftOther;
+        inherited(m);
+    });
+    panel->SkinData().MouseAbove = true;
+    edit->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(leftPanel, 1);
+    EXPECT_EQ(leftOther, 0);
+    // Nor is the control in lParam told to leave.
+    edit->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(panel));
+    EXPECT_EQ(leftPanel, 1);
+    panel->UnhookWindowProc(hook);
+    other->UnhookWindowProc(otherHook);
+    isFrame = saved;
+    manager->SetActiveControl(nullptr);
+}
+
 namespace {
 struct LayoutCase {
     TsCaptionLayout layout;
@@ -384,6 +418,9 @@ TEST_F(SkinLink, ContainersAndTransparentSectionsWithWideBorders)
     EXPECT_EQ(Command(panel, cmdContainerFlags), cfPlainContainer);
     EXPECT_FALSE(link.HasOwnLook());
     EXPECT_FALSE(link.RedrawAllowed());
+    SkinChangingFlag = true; // while skinned forms are frozen for a change
+    EXPECT_TRUE(link.RedrawAllowed());
+    SkinChangingFlag = false;
     EXPECT_FALSE(DependsOnParentBG(&link));
     panel->Hide();
     EXPECT_TRUE(DependsOnParentBG(&link));

@@ -289,13 +289,16 @@ TEST_F(SkinnedComboBox, TypedCharactersSearchTheListWithinAutoCompleteDelay)
         combo->Items().Add(line);
     UseSkin("Probe");
     EXPECT_EQ(combo->AutoCompleteDelay(), 500u);
-    // The pause is measured on the clock the search reads: under a busy wine server the tick
-    // count can stand still for longer than a Sleep.
+    // The pause comes before each key, measured on the clock the search reads (under a busy
+    // wine server the tick count can stand still for longer than a Sleep): also the first key of
+    // a run is that far from the last key of the run before.
+    DWORD typed = GetTickCount();
     const auto type = [&](const char* keys, DWORD pause) {
         for (; *keys; ++keys) {
-            SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
-            for (const DWORD typed = GetTickCount(); pause && GetTickCount() - typed <= pause;)
+            while (pause && GetTickCount() - typed <= pause)
                 Sleep(5);
+            SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
+            typed = GetTickCount();
         }
         return combo->ItemIndex();
     };

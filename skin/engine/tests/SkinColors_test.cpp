@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "gui/base/MemIniFile.h"
+#include "gui/base/Streams.h"
 #include "tests/support/ModalScript.h"
 #include "skin/engine/sSkinFiles.h"
 #include "skin/engine/sSkinManager.h"
@@ -211,19 +212,29 @@ TEST(ColorsSkin, CommonSectionsLoseTheirBlanksAndMergeOverTheSkin)
     EXPECT_EQ(Section(m, "BUTTON_BIG").Color, 0xFFFFFF);
 }
 
+// The empty skin text of a folder, and a container of no entries at all.
 TEST(EmptySkin, LoadsNoRecordAndNoFixedIndex)
 {
-    TsSkinManager m(nullptr);
-    ASSERT_TRUE(m.LoadSkinFromFolder(SkinPath("Colors")));
-    ASSERT_TRUE(m.LoadSkinFromFolder(SkinPath("Empty")));
-    EXPECT_TRUE(m.GeneralData.empty());
-    EXPECT_TRUE(m.MaskData.empty());
-    EXPECT_TRUE(m.PatternData.empty());
-    EXPECT_EQ(m.CommonIndexes.GlobalInfo, -1);
-    EXPECT_EQ(m.CommonIndexes.ComboBtn, -1);
-    EXPECT_EQ(m.SkinData.BorderWidth, 4);
-    EXPECT_EQ(m.SkinData.Version, 0);
-    EXPECT_EQ(m.GetGlobalColor(), Sys(COLOR_BTNFACE));
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "container" : "folder");
+        TsSkinManager m(nullptr);
+        ASSERT_TRUE(m.LoadSkinFromFolder(SkinPath("Colors")));
+        if (packed) {
+            TMemoryStream empty;
+            empty.WriteString(std::string("VTzf\0\0\0\0", 8));
+            m.LoadSkinFromData(empty);
+        } else {
+            ASSERT_TRUE(m.LoadSkinFromFolder(SkinPath("Empty")));
+        }
+        EXPECT_TRUE(m.GeneralData.empty());
+        EXPECT_TRUE(m.MaskData.empty());
+        EXPECT_TRUE(m.PatternData.empty());
+        EXPECT_EQ(m.CommonIndexes.GlobalInfo, -1);
+        EXPECT_EQ(m.CommonIndexes.ComboBtn, -1);
+        EXPECT_EQ(m.SkinData.BorderWidth, 4);
+        EXPECT_EQ(m.SkinData.Version, 0);
+        EXPECT_EQ(m.GetGlobalColor(), Sys(COLOR_BTNFACE));
+    }
 }
 
 TEST(ColorsSkin, NewerSkinVersionsAreAnnouncedAndStillLoad)

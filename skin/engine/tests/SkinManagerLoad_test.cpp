@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/base/Handles.h"
 #include "gui/base/Streams.h"
@@ -13,6 +15,7 @@
 #include "skin/engine/sSysUtils.h"
 #include "skin/engine/tests/SkinFolders.h"
 #include "skin/engine/tests/TestSkins.h"
+#include "tests/support/BmpBytes.h"
 #include "tests/support/ModalScript.h"
 
 namespace {
@@ -261,4 +264,100 @@ TEST(SkinManagerLoad, WithoutBuiltInShadowsExtendedBordersHaveNoMargins)
     m.SetSkinName("Colors");
     EXPECT_EQ(m.ShadowMargins(), (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(m.ShadowActive(), nullptr);
+}
+
+TEST(SkinManagerLoad, TheSkinCountsAsNotLoadedWhileTheNextOneLoads)
+{
+    TSkinFolders dir(TempPath("skinloaded"));
+    dir.Folder("Newer");
+    dir.File("Newer\\Options.dat", "[GLOBALINFO]\r\nVERSION=7.00\r\n[BUTTON]\r\nCOLOR=5\r\n");
+    TsSkinManager m(nullptr);
+    m.SetSkinDirectory(TestSkinsFolder());
+    m.SetSkinName("Colors");
+    ASSERT_TRUE(m.SkinData.SkinLoaded);
+    m.SetSkinDirectory(dir.Path());
+    // The version message comes in the middle of the load.
+    bool loadedMeanwhile = true;
+    {
+        TModalScript script({[&](HWND box) {
+            loadedMeanwhile = m.SkinData.SkinLoaded;
+            TModalScript::Press(box, IDOK);
+        }});
+        m.SetSkinName("Newer");
+        EXPECT_EQ(script.Done(), 1);
+    }
+    EXPECT_FALSE(loadedMeanwhile);
+    EXPECT_TRUE(m.SkinData.SkinLoaded);
+    EXPECT_EQ(ButtonColor(m), 5);
+}
+
+// An extended border in a picture of its own of kind texture keeps its file's depth; its two
+// frames become the shadows pixel by pixel.
+TEST(SkinManagerLoad, ExtendedBorderPicturesOfEveryDepthGiveTheirTwoFrames)
+{
+    constexpr int W = 10, H = 3; // two frames of 5 x 3
+    std::vector<uint32_t> ramp;
+    for (uint32_t i = 0; i < 256; ++i)
+        ramp.push_back(i << 16 | (255 - i) << 8 | i / 3);
+    struct TDepth {
+        int bits;
+        std::vector<uint32_t> palette;
+        std::function<uint32_t(int, int)> value;  // as the file stores it
+        std::function<uint32_t(int, int)> colour; // 0xAARRGGBB
+    } depths[] = {
+        {1,
+         {0x000000, 0x20A0F0},
+         [](int x, int y) { return static_cast<uint32_t>((x + y) % 2); },
+         [](int x, int y) { return (x + y) % 2 ? 0xFF20A0F0u : 0xFF000000u; }},
+        {4, std::vector<uint32_t>(ramp.begin(), ramp.begin() + 16),
+         [](int x, int y) { return static_cast<uint32_t>((3 * x + y) % 16); },
+         [&](int x, int y) { return 0xFF000000u | ramp[static_cast<size_t>((3 * x + y) % 16)]; }},
+        {8, ramp, [](int x, int y) { return static_cast<uint32_t>(20 * x + y); },
+         [&](int x, int y) { return 0xFF000000u | ramp[static_cast<size_t>(20 * x + y)]; }},
+        // 5-5-5: red 31 on odd columns, green 31 on odd rows, blue 31 in the second frame.
+        {16,
+         {},
+         [](int x, int y) { return (x % 2 ? 0x7C00u : 0u) | (y % 2 ? 0x03E0u : 0u) | (x >= 5 ? 0x1Fu : 0u); },
+         [](int x, int y) {
+             return 0xFF000000u | (x % 2 ? 0xFF0000u : 0u) | (y % 2 ? 0xFF00u : 0u) | (x >= 5 ? 0xFFu : 0u);
+         }},
+        // 32 bits keep their alpha.
+        {32,
+         {},
+         [](int x, int y) { return static_cast<uint32_t>((10 + 20 * x + y) << 24 | (0x405060 + x)); },
+         [](int x, int y) { return static_cast<uint32_t>((10 + 20 * x + y) << 24 | (0x405060 + x)); }},
+    };
+    TSkinFolders dir(TempPath("exborders"));
+    for (const TDepth& d : depths) {
+        const std::string name = "Ex" + std::to_string(d.bits);
+        std::vector<uint32_t> values;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                values.push_back(d.value(x, y));
+        dir.Folder(name);
+        dir.File(name + "\\Options.dat", "[GLOBALINFO]\r\nFORMOFFSET=0\r\nEXBORDER=!EXB.BMP!2!0!1!3!2!3!2\r\n");
+        dir.File(name + "\\EXB.BMP", BmpBytes(W, H, d.bits, false, values, d.palette));
+    }
+    TsSkinManager m(nullptr);
+    m.SetExtendedBorders(true);
+    ASSERT_TRUE(m.ExtendedBorders());
+    m.SetSkinDirectory(dir.Path());
+    for (const TDepth& d : depths) {
+        SCOPED_TRACE(d.bits);
+        m.SetSkinName("Ex" + std::to_string(d.bits));
+        const int exBorder = m.CommonIndexes.ExBorder;
+        ASSERT_TRUE(m.IsValidImgIndex(exBorder));
+        EXPECT_EQ(m.MaskData[static_cast<size_t>(exBorder)].Bmp->BitsPerPixel(), d.bits);
+        EXPECT_EQ(m.ShadowMargins(), (std::array<int, 4>{3, 2, 3, 2}));
+        for (TBitmap* shadow : {m.ShadowActive(), m.ShadowInactive()}) {
+            ASSERT_NE(shadow, nullptr);
+            ASSERT_EQ(shadow->Width(), 5);
+            ASSERT_EQ(shadow->Height(), H);
+            const int left = shadow == m.ShadowActive() ? 0 : 5;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < 5; ++x)
+                    EXPECT_EQ(static_cast<const uint32_t*>(shadow->ScanLine(y))[x], d.colour(left + x, y))
+                        << left + x << "," << y;
+        }
+    }
 }

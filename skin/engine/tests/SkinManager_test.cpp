@@ -63,6 +63,11 @@ TEST_F(SkinManager, DefaultsAfterConstructionAndLoad)
     EXPECT_EQ(m.ThirdLists(1)[0], "TButton");
     EXPECT_TRUE(m.AnimEffects().SkinChanging.Active);
     EXPECT_EQ(m.AnimEffects().SkinChanging.Time, 100);
+    EXPECT_FALSE(m.AnimEffects().SkinChanging.Flag);
+    EXPECT_TRUE(m.AnimEffects().FormShow.Flag);
+    EXPECT_TRUE(m.AnimEffects().PageChange.Flag);
+    EXPECT_EQ(m.AnimEffects().Manager, &m);
+    EXPECT_EQ(m.AnimEffects().Buttons.Manager, &m);
     EXPECT_EQ(m.MenuSupport().IcoLineSkin, "");
     m.SetSkinDirectory("");
     m.Loaded();
@@ -132,6 +137,49 @@ TEST_F(SkinManager, FormDescriptionSetsThePublishedProperties)
                                      "SkinManager_test"),
                  EComponentError);
     delete bad;
+}
+
+// Common sections (blanks removed but in comments), the skin information and the version (whose
+// setters do nothing) and the menus' extra-line font in a description that names a skin after
+// them: the skin loads with the common sections merged.
+TEST_F(SkinManager, ADescriptionWithCommonSectionsSkinInfoAndTheExtraLineFontLoads)
+{
+    TSkinFolders dir;
+    dir.Folder("Plain");
+    dir.File("Plain\\Options.dat", "[GLOBALINFO]\r\nVERSION=6.50\r\n[BUTTON]\r\nCOLOR=255\r\n");
+    TForm* form = TForm::Create<TForm>(Application);
+    ReadFormDescription(*form,
+                        "object Splash: TForm\n"
+                        "  object sSkinManager1: TsSkinManager\n"
+                        "    CommonSections.Strings = (\n"
+                        "      '[BUTTON]'\n"
+                        "      'COLOR = 65280'\n"
+                        "      '; a note = kept')\n"
+                        "    MenuSupport.ExtraLineFont.Name = 'Tahoma'\n"
+                        "    MenuSupport.ExtraLineFont.Height = -13\n"
+                        "    SkinDirectory = '" +
+                            dir.Path() +
+                            "'\n"
+                            "    SkinInfo = '7.1'\n"
+                            "    SkinName = 'Plain'\n"
+                            "    Version = '9.99'\n"
+                            "  end\n"
+                            "end\n",
+                        "SkinManager_test");
+    auto* m = As<TsSkinManager>(form->FindComponent("sSkinManager1"));
+    ASSERT_NE(m, nullptr);
+    m->Loaded();
+    EXPECT_TRUE(m->Active());
+    EXPECT_EQ(m->SkinName(), "Plain");
+    EXPECT_TRUE(m->SkinData.SkinLoaded);
+    EXPECT_EQ(Lines(m->CommonSections()), "[BUTTON];COLOR=65280;; a note = kept;");
+    ASSERT_GE(m->GetSkinIndex("BUTTON"), 0);
+    EXPECT_EQ(m->GeneralData[static_cast<size_t>(m->GetSkinIndex("BUTTON"))].Color, 65280);
+    EXPECT_EQ(m->SkinInfo(), "6.5");
+    EXPECT_EQ(m->Version(), "6.61");
+    EXPECT_EQ(m->MenuSupport().ExtraLineFont.Name(), "Tahoma");
+    EXPECT_EQ(m->MenuSupport().ExtraLineFont.Height(), -13);
+    delete form;
 }
 
 TEST_F(SkinManager, SkinFolderSettingsRelativeToTheProgram)

@@ -164,12 +164,12 @@ BILEFT=4
 BITOP=5
 BORDERCOLOR=8421504
 BIKEEPHUE=2
-BICLOSEGLOW=6
-BICLOSEGLOWMARGIN=7
-BIMAXGLOW=8
-BIMAXGLOWMARGIN=9
-BIMINGLOW=10
-BIMINGLOWMARGIN=11
+BICONCLOSEGLOW=6
+BICONCLOSEGLOWMARGIN=7
+BICONMAXGLOW=8
+BICONMAXGLOWMARGIN=9
+BICONMINGLOW=10
+BICONMINGLOWMARGIN=11
 COLOR=13160660
 FONTCOLOR=4210752
 HOTCOLOR=15790320
@@ -420,8 +420,8 @@ TITLEHEIGHT=22
 MAXHEIGHT=0
 SHADOW1OFFSET=abc
 SHADOW1BLUR=7
-BICLOSEGLOW=x1
-BIMAXGLOW=3
+BICONCLOSEGLOW=x1
+BICONMAXGLOW=3
 BOXCHECKED=@00x8@0078@0096@0091@3@0
 BOXGRAYED=@0048@0078
 RADIOGRAYED=~0000~0000~0010~0010~0x~
@@ -519,8 +519,8 @@ constexpr uint32_t CodedColor(const TTestImage& im, int x, int y)
 //   ProbeOther             the same in other colours and with image ids 100 higher (switching)
 //   ProbeFading            Probe with FADINGENABLED=TRUE and FADINGITERATIONS=10 in every section
 //   ProbeGlow              Probe with the glow images (GLOW0 of BUTTON with GLOW=4 and
-//                          GLOWMARGIN=2, the title icons' ...GLOW0 with BI...GLOW=4 and
-//                          BI...GLOWMARGIN=2)
+//                          GLOWMARGIN=2, the title icons' ...GLOW0 with BICON...GLOW=4 and
+//                          BICON...GLOWMARGIN=2)
 //   ProbeTransparent0, ProbeTransparent50, ProbeTransparent100
 //                          Probe with TRANSPARENCY=0, 50, 100 in every control section
 //   ProbeBare              Probe without the optional sections and images
@@ -803,7 +803,7 @@ inline std::string ProbeOptions(const TProbeSkin& skin)
             key("TITLEHEIGHT", "22");
             if (skin.Shadow) key("FORMOFFSET", "0");
             if (skin.Glow)
-                for (const char* icon : {"BICLOSE", "BIMAX", "BIMIN"}) {
+                for (const char* icon : {"BICONCLOSE", "BICONMAX", "BICONMIN"}) {
                     key(std::string(icon) + "GLOW", "4");
                     key(std::string(icon) + "GLOWMARGIN", "2");
                 }

@@ -172,10 +172,10 @@ TEST_F(Fade, FrameCountsOfNoneOrBelowEndAtTheFirstTickAndHugeOnesOnlyLast)
 TEST_F(Fade, GlobalDefaultsFollowTheManagersButtonEvents)
 {
     const unsigned global = 1u << aeGlobalDef;
-    manager->AnimEffects().ButtonEvents = TvxAnimEffects::beMouseDown;
+    manager->AnimEffects().Buttons.Events = TvxBtnEffects::beMouseDown;
     EXPECT_TRUE(AnimEventEnabled(aeMouseDown, global, nullptr));
     EXPECT_FALSE(AnimEventEnabled(aeMouseUp, global, manager));
-    manager->AnimEffects().ButtonEvents = TvxAnimEffects::beMouseUp;
+    manager->AnimEffects().Buttons.Events = TvxBtnEffects::beMouseUp;
     EXPECT_TRUE(AnimEventEnabled(aeMouseUp, global, nullptr));
     EXPECT_FALSE(AnimEventEnabled(aeMouseDown, global, nullptr));
     EXPECT_TRUE(AnimEventEnabled(aeMouseDown, 1u << aeMouseDown, nullptr));

@@ -494,6 +494,24 @@ TEST_F(FormProvider, OpeningClosingAndSkinSwitchesLeaveNoHandles)
     EXPECT_EQ(THandleCount::Now(), settled);
 }
 
+// A switch to a skin of the same shapes in other colours, not animated: the frame shows the new
+// skin's pixels, and the border window follows.
+TEST_F(FormProvider, ASkinSwitchRepaintsTheFrameOfTheSameShape)
+{
+    manager->AnimEffects().SkinChanging.Active = false;
+    TForm* form = NewSkinnedForm();
+    const HWND wnd = form->Handle();
+    const RECT r = WindowRect(wnd);
+    const int h = r.bottom - r.top;
+    const int state = provider->FormActive() ? 1 : 0;
+    ASSERT_EQ(WindowPixel(wnd, 1, h / 2),
+              Rgb(skintest::ProbePiece(skintest::ProbeImage("Probe", "FORM", "BORDERSMASK"), state, 3)));
+    manager->SetSkinName("ProbeOther");
+    Pump();
+    EXPECT_EQ(WindowPixel(wnd, 1, h / 2),
+              Rgb(skintest::ProbePiece(skintest::ProbeImage("ProbeOther", "FORM", "BORDERSMASK"), state, 3)));
+}
+
 TEST_F(FormProvider, SkinCommands)
 {
     TForm* form = NewSkinnedForm();

@@ -170,6 +170,12 @@ TEST_F(Glow, AControlTheMouseEntersGlowsUntilItLeaves)
     probe->Perform(CM_MOUSELEAVE);
     EXPECT_EQ(GlowListLength(), 0);
     EXPECT_FALSE(IsWindow(g));
+    // Held down in the control (its own state, whatever the mouse's button does elsewhere): no glow.
+    probe->SetControlState(csLButtonDown);
+    probe->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(probe->Link.GlowID, -1);
+    EXPECT_EQ(GlowListLength(), 0);
+    probe->ClearControlState(csLButtonDown);
 }
 
 TEST_F(Glow, GlowsShownAndHiddenAgainAndAgainLeaveNoHandleBehind)
