@@ -33,6 +33,11 @@ constexpr WORD cmdBeforeScroll = 51;
 constexpr WORD cmdAfterScroll = 52;
 // The adapters' timers on the adapted window.
 constexpr UINT_PTR HotTrackTimer = 0xFFF2, FirstRepeatTimer = 0xFFFD, RepeatTimer = 0xFFFE;
+// SetWindowPos flags (0x726) of a resize that has the frame computed again: no move, no
+// z-order change, no copy of the old bits, no WM_WINDOWPOSCHANGING.
+constexpr UINT FrameResizeFlags =
+    SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+static_assert(FrameResizeFlags == 0x726);
 // The width of a skin arrow when the skin gives none.
 constexpr int DefaultArrowLength = 16;
 
