@@ -736,9 +736,8 @@ bool PaintScrollBar(TvxScrollBar* bar, HWND wnd, HDC dc, int dragPos, int presse
     bmp.SetSize(w, h);
     // The background under the bar, with the bar bitmap's origin at the bar's corner.
     TsCacheInfo cache = BackgroundUnder(a, wnd);
-    FillFromBackground(bmp.Canvas().Handle(), RECT{0, 0, w, h}, TsCacheInfo{cache.Bmp, cache.X + wr.left,
-                                                                           cache.Y + wr.top, cache.FillColor,
-                                                                           cache.Ready});
+    FillFromBackground(bmp.Canvas().Handle(), RECT{0, 0, w, h},
+                       TsCacheInfo{cache.Bmp, cache.X + wr.left, cache.Y + wr.top, cache.FillColor, cache.Ready});
     cache.X += wr.left;
     cache.Y += wr.top;
 
@@ -772,9 +771,8 @@ bool PaintScrollBar(TvxScrollBar* bar, HWND wnd, HDC dc, int dragPos, int presse
         // Shown when its size by the page over the range (nMax - nMin), raised to the least
         // size, fits the track.
         const SCROLLINFO& si = bar->ScrollInfo;
-        const int span = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(si.nMax) - si.nMin,
-                                                              std::numeric_limits<int>::min(),
-                                                              std::numeric_limits<int>::max()));
+        const int span = static_cast<int>(std::clamp<int64_t>(
+            static_cast<int64_t>(si.nMax) - si.nMin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         const int shown = std::max(
             MulDivRound(static_cast<int>(std::min<UINT>(si.nPage, std::numeric_limits<int>::max())), t.Track, span),
             bar->MinThumbSize);
