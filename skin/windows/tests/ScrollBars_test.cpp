@@ -18,6 +18,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/WindowProbes.h"
 
 namespace {
 
@@ -360,6 +361,56 @@ TEST_F(ScrollBars, TheSkinsColoursComeAtTheFirstPaintAndGoBackOnRemoval)
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(edit->Color(), clYellow);
     EXPECT_EQ(edit->Font().Color(), clRed);
+}
+
+TEST_F(ScrollBars, AnEditsFrameShowsHoverAndFocusAndItsPrintHoldsFrameBarAndText)
+{
+    auto* edit = new TMemo(form);
+    edit->SetProperty("ScrollBars", TPropValue::OfIdent("ssVertical"));
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 150, 80);
+    for (int i = 0; i < 20; ++i)
+        edit->Lines().Add("Zeile " + std::to_string(i));
+    TsCommonData link(edit, true);
+    TvxEditWnd* a = CreateAdapter<TvxEditWnd>(edit->Handle(), &link, nullptr, "", true);
+    ASSERT_TRUE(BorderHasStates(&link));
+    const HWND wnd = edit->Handle();
+    const SIZE size = WindowSize(wnd);
+    const auto frame = skintest::ProbeImage("Probe", "EDIT", "BORDERSMASK");
+    auto leftEdge = [&](int state) { return static_cast<COLORREF>(skintest::ProbePiece(frame, state, 3)); };
+    auto shownEdge = [&] {
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        return testrig::WindowPixel(wnd, 0, size.cy / 2);
+    };
+    EXPECT_EQ(shownEdge(), leftEdge(0));
+    edit->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(link.MouseAbove);
+    EXPECT_EQ(shownEdge(), leftEdge(1));
+    edit->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(link.MouseAbove);
+    EXPECT_EQ(shownEdge(), leftEdge(0));
+    SetFocus(wnd);
+    EXPECT_TRUE(link.Focused);
+    EXPECT_EQ(shownEdge(), leftEdge(1));
+    SetFocus(form->Handle());
+    EXPECT_FALSE(link.Focused);
+    EXPECT_EQ(shownEdge(), leftEdge(0));
+
+    // Printed: the frame, the bar's up arrow and the lines in the skin's font colour.
+    const auto printed = PrintedWindow(wnd);
+    EXPECT_EQ(printed->Canvas().Pixel(0, size.cy / 2), leftEdge(0));
+    RECT w{}, v = VBar(a);
+    GetWindowRect(wnd, &w);
+    const auto up = skintest::ProbeImage("Probe", "SCROLLBTNTOP", "GLYPHMASK");
+    EXPECT_EQ(printed->Canvas().Pixel((v.left + v.right) / 2 - w.left, v.top + 8 - w.top),
+              static_cast<COLORREF>(skintest::ProbePiece(up, 0, 4)));
+    const COLORREF ink = ColorToRGB(edit->Font().Color());
+    int inked = 0;
+    for (int y = a->BorderTop; y < size.cy / 2; ++y)
+        for (int x = a->BorderLeft; x < v.left - w.left; ++x)
+            inked += printed->Canvas().Pixel(x, y) == ink;
+    EXPECT_GT(inked, 20);
+    delete a;
 }
 
 TEST_F(ScrollBars, AComboListIsMadeOnePixelWiderAndLeavesAForeignLinkAlive)
