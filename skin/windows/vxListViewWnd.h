@@ -17,7 +17,8 @@
 //   delete a;                      // colours, header and theme given back
 //
 // TvxTreeViewWnd paints the background itself with the section's HOTCOLOR (TVM_SETBKCOLOR too;
-// clWindow in dialog mode) and gives the tree clWindow back when it goes.
+// clWindow in dialog mode) and gives the tree clWindow back when it goes. A class-library tree
+// view with an OnCustomDraw handler keeps its own erase.
 #pragma once
 
 #include "skin/windows/vxEditWnd.h"
