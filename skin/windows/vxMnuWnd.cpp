@@ -98,6 +98,8 @@ void TvxMnuWnd::WindowGoes(TMessage& m)
         if (other->CtrlHandle && IsWindow(other->CtrlHandle))
             RedrawWindow(other->CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
     if (MenuWndList().empty()) ClearMenuWndList();
+    // No popup menu is shown any more as far as the skinned menus know.
+    ClearPopupItemMeasured();
     if (!ownsHook) return;
     TvxMainWnd* self = this;
     DetachAdapter(CtrlHandle, true, false, self);
