@@ -57,7 +57,9 @@ void TvxMnuWnd::PrepareCache()
     if (!SkinData->BGChanged && SkinData->FCacheBmp && !SkinData->FCacheBmp->Empty()) return;
     ReadWindowGeometry(CtrlHandle, ParentWnd, WndRect, WndPos, WndSize, ParentRect);
     TBitmap* cache = SizedCache(SkinData, WndSize.cx, WndSize.cy);
-    // The popup's background as the skinned menus built it for this window.
+    // The popup's background as the skinned menus built it for this window. That record covers
+    // the whole popup window, so it is read at the window's own corner (an offset by the window's
+    // place on the screen would read outside it).
     TsCacheInfo background;
     if (TsSkinableMenus* menus = SkinnedMenus())
         if (const TsMenuInfo* info = menus->GetMenuInfo(nullptr, CtrlHandle, false); info && info->Bmp)

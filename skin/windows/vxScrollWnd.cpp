@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "gui/Forms.h"
 #include "gui/base/SysUtils.h"
@@ -523,7 +524,9 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
         RECT r;
         GetScrollRect(this, kind, CtrlHandle, r);
         PaintScrollBar(bar, CtrlHandle, nullptr, -1, spNone, ToWindow(CtrlHandle, r));
-        if (!keep) CallPrevWndProc(m);
+        // An image viewer of that class takes the release for its own selection: it gets none.
+        const bool imageView = OwnerControl() && std::string(OwnerControl()->ClassName()) == "TImageEnView";
+        if (!keep && !imageView) CallPrevWndProc(m);
         return true;
     }
     case WM_NCMOUSEMOVE: {
@@ -640,7 +643,9 @@ void GetHScrollRect(const TvxScrollWnd* a, HWND wnd, RECT& r)
     if (!a || !wnd) return;
     RECT w{};
     GetWindowRect(wnd, &w);
-    const int v = GetScrollMetric(a->VertBar.get(), true, false);
+    // The other bar's room is left free only while that bar is shown: a lone bar runs the whole
+    // side, with no blank square at its end.
+    const int v = a->VertBar->Visible ? GetScrollMetric(a->VertBar.get(), true, false) : 0;
     const int h = GetScrollMetric(a->HorzBar.get(), true, false);
     r.left = w.left + a->BorderLeft + (a->LeftScrollBar ? v : 0);
     r.right = w.right - a->BorderRight - (a->LeftScrollBar ? 0 : v);
@@ -655,7 +660,7 @@ void GetVScrollRect(const TvxScrollWnd* a, HWND wnd, RECT& r)
     RECT w{};
     GetWindowRect(wnd, &w);
     const int v = GetScrollMetric(a->VertBar.get(), true, false);
-    const int h = GetScrollMetric(a->HorzBar.get(), true, false);
+    const int h = a->HorzBar->Visible ? GetScrollMetric(a->HorzBar.get(), true, false) : 0;
     r.top = w.top + a->BorderTop;
     r.bottom = w.bottom - (h + a->BorderBottom);
     if (a->LeftScrollBar) {

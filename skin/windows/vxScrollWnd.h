@@ -104,8 +104,8 @@ int LastTrackPosition();
 // Thickness (thickness true) or arrow length of a bar; useSkin measures the arrow from the
 // skin's arrow images when the skin asks for that. 0 for none.
 int GetScrollMetric(const TvxScrollBar* bar, bool thickness, bool useSkin);
-// The bar rectangles in screen coordinates. The vertical bar always leaves the horizontal
-// bar's thickness free at its bottom.
+// The bar rectangles in screen coordinates. Each bar leaves the other's thickness free at its
+// end while the other bar is shown; a lone bar runs the whole side.
 void GetHScrollRect(const TvxScrollWnd* adapter, HWND wnd, RECT& r);
 void GetVScrollRect(const TvxScrollWnd* adapter, HWND wnd, RECT& r);
 bool GetScrollRect(const TvxScrollWnd* adapter, int kind, HWND wnd, RECT& r);

@@ -128,6 +128,24 @@ protected:
         const RECT v = VBar(a);
         return ThumbOf(TScrollNumbers{si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos}, v.top, v.bottom, 16, 10);
     }
+    // Presses the vertical thumb in its middle, moves the mouse down by each of dys, lets go and
+    // lets the messages through; the thumb and scroll information at the press.
+    static TThumb DragVThumb(TvxEditWnd* a, std::initializer_list<int> dys, SCROLLINFO& si)
+    {
+        const HWND wnd = a->CtrlHandle;
+        const RECT v = VBar(a);
+        const TThumb t = VThumb(a, si);
+        const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
+        PostMessageA(wnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
+        for (int dy : dys) {
+            POINT c{grab.x, grab.y + dy};
+            ScreenToClient(wnd, &c);
+            PostMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        }
+        PostMessageA(wnd, WM_LBUTTONUP, 0, 0);
+        Pump(100);
+        return t;
+    }
     static LRESULT HitAt(HWND wnd, POINT p) { return SendMessageA(wnd, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)); }
     static int Top(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0)); }
     TForm* form = nullptr;
@@ -144,6 +162,10 @@ TEST_F(ScrollBars, HitCodesFollowTheBarItsStateAndTheTopLevelCorner)
     ASSERT_TRUE(a->VertBar->Visible);
     const RECT v = VBar(a);
     EXPECT_EQ(v.right - v.left, GetSystemMetrics(SM_CXVSCROLL));
+    // Alone, the bar runs down to the frame.
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    EXPECT_EQ(v.bottom, frame.bottom - a->BorderBottom);
     EXPECT_EQ(HitAt(list, POINT{(v.left + v.right) / 2, (v.top + v.bottom) / 2}), HTVSCROLL);
     EnableScrollBar(list, SB_VERT, ESB_DISABLE_BOTH);
     EXPECT_EQ(HitAt(list, POINT{(v.left + v.right) / 2, (v.top + v.bottom) / 2}), 0);
@@ -250,16 +272,8 @@ TEST_F(ScrollBars, AThumbDragTracksOnlyChangesThenEndsWithTheLastPosition)
     TvxEditWnd* a = Adapt(list);
     const RECT v = VBar(a);
     SCROLLINFO si;
-    const TThumb t = VThumb(a, si);
+    const TThumb t = DragVThumb(a, {0, 1, 40, 40, 80}, si);
     const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
-    PostMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
-    for (int dy : {0, 1, 40, 40, 80}) {
-        POINT c{grab.x, grab.y + dy};
-        ScreenToClient(list, &c);
-        PostMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-    }
-    PostMessageA(list, WM_LBUTTONUP, 0, 0);
-    Pump(100);
     std::vector<std::pair<int, int>> seen;
     for (const auto& m : spy.Messages())
         if (m.Msg == WM_VSCROLL) seen.emplace_back(LOWORD(m.WParam), HIWORD(m.WParam));
@@ -688,18 +702,8 @@ TEST_F(ScrollBars, AThumbDraggedToTheEndOfARangeThatStartsAbove0SendsTheLastPosi
     SetScrollInfo(wnd, SB_VERT, &range, TRUE);
     testrig::TMessageSpy spy(wnd, [](UINT msg) { return msg == WM_VSCROLL; });
     TvxEditWnd* a = Adapt(wnd);
-    const RECT v = VBar(a);
     SCROLLINFO si;
-    const TThumb t = VThumb(a, si);
-    const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
-    PostMessageA(wnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
-    for (int dy : {30, 400}) {
-        POINT c{grab.x, grab.y + dy};
-        ScreenToClient(wnd, &c);
-        PostMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-    }
-    PostMessageA(wnd, WM_LBUTTONUP, 0, 0);
-    Pump(100);
+    DragVThumb(a, {30, 400}, si);
     std::vector<int> positions;
     for (const auto& m : spy.Messages())
         positions.push_back(HIWORD(m.WParam));
