@@ -291,7 +291,11 @@ TEST_F(SkinnedComboBox, TypedCharactersSearchTheListWithinAutoCompleteDelay)
     const auto type = [&](const char* keys, DWORD pause) {
         for (; *keys; ++keys) {
             SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
-            Sleep(pause);
+            // The pause as the search measures it (the tick count, which a busy machine may
+            // advance late), not as the thread sleeps.
+            const DWORD start = GetTickCount();
+            while (pause > 0 && GetTickCount() - start <= pause)
+                Sleep(5);
         }
         return combo->ItemIndex();
     };
