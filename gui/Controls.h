@@ -80,6 +80,7 @@ enum : unsigned {
     csOpaque = 0x01,          // it paints its whole rectangle: nothing under it is erased
     csCaptureMouse = 0x02,    // a press in it keeps the mouse until the release (graphic controls)
     csNoDesignVisible = 0x04, // hidden at design time (design mode is never set here)
+    csAcceptsControls = 0x08, // a container: other controls are placed on it (panels, group boxes, forms)
 };
 
 class TWinControl;

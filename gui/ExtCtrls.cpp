@@ -37,6 +37,7 @@ TPanel::TPanel(TComponent* owner) : TCustomControl(owner)
 {
     width_ = 185;
     height_ = 41;
+    controlStyle_ |= csAcceptsControls;
 }
 
 void TPanel::SetCaption(const std::string& caption)

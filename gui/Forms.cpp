@@ -162,6 +162,7 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner), icon_(std::make_unique<
     visible_ = false;
     width_ = 320;
     height_ = 240;
+    controlStyle_ |= csAcceptsControls;
     Application->FormCreated();
     Screen->AddForm(this);
 }

@@ -246,6 +246,7 @@ TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner)
     width_ = 185;
     height_ = 105;
     parentColor_ = true;
+    controlStyle_ |= csAcceptsControls;
 }
 
 void TGroupBox::CreateParams(TCreateParams& p)

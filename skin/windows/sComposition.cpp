@@ -4,9 +4,9 @@
 
 #include "gui/base/Handles.h"
 
-namespace {
-
 bool WindowsSixOrLater() { return LOBYTE(LOWORD(GetVersion())) >= 6; }
+
+namespace {
 
 template <class T> T EntryPoint(HMODULE module, const char* name)
 {

@@ -12,6 +12,8 @@
 using TDwmIsCompositionEnabledProc = HRESULT(WINAPI*)(BOOL* enabled);
 using TDwmSetWindowAttributeProc = HRESULT(WINAPI*)(HWND wnd, DWORD attribute, LPCVOID data, DWORD size);
 
+// The platform's major version is 6 or above.
+bool WindowsSixOrLater();
 // Binds both entry points (nothing below Windows 6 and after the first call).
 void BindDwmEntryPoints();
 // The bound entry points (after BindDwmEntryPoints), none when missing.

@@ -243,9 +243,10 @@ void TvxComboBoxWnd::WndProc(TMessage& m)
     }
     if (m.Msg == SM_VELOCONCMD && AcceptSkinCommand(m) &&
         (HIWORD(m.WParam) == cmdMouseEnter || HIWORD(m.WParam) == cmdMouseLeave)) {
+        // The edit handling, the button, then the default path: the edit handling once more.
         TvxEditWnd::WndProc(m);
-        if (!Destroyed) RepaintButton();
-        return;
+        if (Destroyed) return;
+        RepaintButton();
     }
     switch (m.Msg) {
     case WM_SETFOCUS:

@@ -228,7 +228,8 @@ void TvxCtrlAdapter::AddNewItem(TWinControl* control, const std::string& section
     } else {
         item = found->get();
     }
-    if (!skinSection.empty()) item->SkinData->SetSkinSection(skinSection);
+    // An empty section leaves a fresh link without one and clears an item's earlier section.
+    item->SkinData->SetSkinSection(skinSection);
     if (!fresh) {
         if (item->ScrollWnd && item->ScrollWnd->Destroyed) {
             item->FreeWindowAdapter();

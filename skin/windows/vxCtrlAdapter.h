@@ -3,21 +3,29 @@
 // every windowed control whose class name a line of the skin manager's ThirdParty lists names
 // gets an item, and the item attaches the window adapter of the lowest list that names it:
 //
-//   0 ThirdEdits       TvxEditWnd        "EDIT"        9 ThirdTreeViews  (not yet made)
-//   1 ThirdButtons     TvxBtnWnd         "BUTTON"     10 ThirdWWEdits    TvxWWComboBoxWnd "EDIT"
-//   2 ThirdBitBtns     TvxBitBtnWnd      "BUTTON"     11 ThirdGridEh     (not yet made)
-//   3 ThirdCheckBoxes  TvxCheckBoxWnd    "CHECKBOX"   12 ThirdVirtualTrees (not yet made)
-//   4 ThirdComboBoxes  TvxComboBoxWnd    "EDIT"       13 ThirdPageControl (not yet made)
-//   5 ThirdGrids       (not yet made)                 14 ThirdTabControl (not yet made)
-//   6 ThirdGroupBoxes  TvxGroupBoxWnd    "GROUPBOX"   15 ThirdToolBar    (not yet made)
-//   7 ThirdListViews   (not yet made)                 16 ThirdStatusBar  (not yet made)
-//   8 ThirdPanels      (not yet made)                 17 ThirdSpeedButton: a TSpeedButton gets a
-//                                                        TvxSpeedButtonHandler instead
+//   0  ThirdEdits         TvxEditWnd             "EDIT"
+//   1  ThirdButtons       TvxBtnWnd              "BUTTON"
+//   2  ThirdBitBtns       TvxBitBtnWnd           "BUTTON"
+//   3  ThirdCheckBoxes    TvxCheckBoxWnd         "CHECKBOX"
+//   4  ThirdComboBoxes    TvxComboBoxWnd         "EDIT"
+//   5  ThirdGrids         TvxGridWnd             "EDIT"
+//   6  ThirdGroupBoxes    TvxGroupBoxWnd         "GROUPBOX"
+//   7  ThirdListViews     TvxListViewWnd         "EDIT"
+//   8  ThirdPanels        TvxPanelWnd            by the panel's bevels
+//   9  ThirdTreeViews     TvxTreeViewWnd         "EDIT"
+//   10 ThirdWWEdits       TvxWWComboBoxWnd       "EDIT"
+//   11 ThirdGridEh        TvxGridEhWnd           "EDIT"
+//   12 ThirdVirtualTrees  TvxVirtualTreeViewWnd  "EDIT"
+//   13 ThirdPageControl   TvxPageControlWnd      "PAGECONTROL"
+//   14 ThirdTabControl    TvxTabControlWnd       "PAGECONTROL"
+//   15 ThirdToolBar       TvxToolBarVCLWnd       none (a class-library tool bar only)
+//   16 ThirdStatusBar     TvxStatusBarWnd        "STATUSBAR"
+//   17 ThirdSpeedButton:  a TSpeedButton gets a TvxSpeedButtonHandler instead
 //
 // A line matches only a class name equal to it byte for byte (no case folding, no trimming);
 // by default only "TButton" is named. Plain labels are made transparent in the skin's global
 // font colour instead. The section of an item is the one OnSkinItem gives back (empty: the
-// adapter's default of the table).
+// adapter's default of the table; an item that had a section before is left without one).
 //
 //   TvxCtrlAdapter adapter(provider);   // made by the provider while its form is skinned
 //   adapter.AddAllItems(nullptr);       // the whole form: an item per supported control

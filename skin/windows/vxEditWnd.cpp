@@ -7,7 +7,9 @@
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sPropUtils.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/windows/sComposition.h"
 #include "skin/windows/sVclUtils.h"
+#include "skin/windows/vxGlow.h"
 
 namespace {
 
@@ -18,6 +20,11 @@ constexpr UINT CM_MOUSELEAVE_MSG = 0xB014;
 constexpr UINT CN_KEYDOWN_MSG = 0xBD00;
 constexpr UINT CN_KEYUP_MSG = 0xBD01;
 constexpr UINT SwallowedMessage = 0x2100;
+// The control-kind code of the control adapter's items.
+constexpr int AdapterItemKind = 227;
+// What an edit's print asks of its client area: the client and the owned windows.
+constexpr LPARAM PrintClientFlags = PRF_CLIENT | PRF_OWNED;
+static_assert(PrintClientFlags == 36);
 // The list box's messages around its own mouse tracking while it is dropped down.
 constexpr UINT ListStartTracking = 0x1AE, ListEndTracking = 0x1AF;
 
@@ -102,7 +109,7 @@ void TvxEditWnd::AfterCreation()
     StdColor = owner->Color();
     StdFontColor = owner->Font().Color();
     HasFocusColor = HasProperty(owner, "FocusColor");
-    if (HasFocusColor) StdFocusColor = static_cast<TColor>(GetIntProp(owner, "FocusColor"));
+    if (HasFocusColor) StdFocusColor = GetColorPropIfPresent(owner, "FocusColor");
 }
 
 void TvxEditWnd::BeforeRemove()
@@ -114,7 +121,7 @@ void TvxEditWnd::BeforeRemove()
     if (!owner || (owner->ComponentState() & csDestroying)) return;
     owner->SetColor(StdColor);
     owner->Font().SetColor(StdFontColor);
-    if (HasFocusColor) SetIntProp(owner, "FocusColor", StdFocusColor);
+    SetPropIfPresent(owner, "FocusColor", StdFocusColor);
 }
 
 void TvxEditWnd::SetNeedsRepaint()
@@ -127,12 +134,8 @@ void TvxEditWnd::SetNeedsRepaint()
     if (TControl* owner = OwnerControl()) {
         if (!SkinData->CustomColor()) {
             const TColor c = GetControlColor(SkinData, SkinData->ControlIsActive() ? 1 : 0, CtrlHandle);
-            if (HasFocusColor) {
-                if (owner->Color() != c) owner->SetColor(c);
-                SetIntProp(owner, "FocusColor", c);
-            } else if (owner->Color() != c) {
-                owner->SetColor(c);
-            }
+            if (owner->Color() != c) owner->SetColor(c);
+            SetPropIfPresent(owner, "FocusColor", c);
         }
         if (!SkinData->CustomFont() && validSection) {
             const TColor f = manager->GeneralData[static_cast<size_t>(SkinData->SkinIndex)].HotFontColor[1];
@@ -179,7 +182,7 @@ void TvxEditWnd::Print(TMessage& m)
     IntersectClipRect(dc, 0, 0, std::max(0, w), std::max(0, h));
     SendMessageA(CtrlHandle, WM_ERASEBKGND, m.WParam, 0);
     SendMessageA(CtrlHandle, WM_PAINT, m.WParam, 0);
-    SendMessageA(CtrlHandle, WM_PRINTCLIENT, m.WParam, PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+    SendMessageA(CtrlHandle, WM_PRINTCLIENT, m.WParam, PrintClientFlags);
     RestoreDC(dc, saved);
 }
 
@@ -247,7 +250,14 @@ void TvxEditWnd::WndProc(TMessage& m)
                 EndPaint(CtrlHandle, &ps);
                 return;
             }
-            PaintScrollBars(this, CtrlHandle, nullptr, -1);
+            if (AnimationRunning && !m.WParam) {
+                // A layered animation shows the window's image; the window itself waits.
+                PAINTSTRUCT ps;
+                BeginPaint(CtrlHandle, &ps);
+                EndPaint(CtrlHandle, &ps);
+                return;
+            }
+            PaintScrollBars(this, CtrlHandle, reinterpret_cast<HDC>(m.WParam), -1);
             if (!SkinParamsSet) SetNeedsRepaint();
             break;
         case WM_ERASEBKGND:
@@ -255,6 +265,10 @@ void TvxEditWnd::WndProc(TMessage& m)
             SkinData->Updating = SkinData->GetUpdating();
             if (SkinData->Updating) return;
             if (!SkinParamsSet) SetNeedsRepaint();
+            if (WindowsSixOrLater() && AnimationRunning && (!PrintDC || reinterpret_cast<HDC>(m.WParam) != PrintDC)) {
+                m.Result = 1;
+                return;
+            }
             break;
         case WM_PRINT:
             Print(m);
@@ -292,15 +306,29 @@ void TvxEditWnd::WndProc(TMessage& m)
             manager->SetActiveControl(CtrlHandle);
         if (!SkinData->Updating && GetCapture()) UpdateScrolls(this, true);
         break;
-    case CM_MOUSEENTER_MSG:
-    case CM_MOUSELEAVE_MSG:
-        if (TControl* owner = OwnerControl()) {
-            SkinData->MouseAbove = m.Msg == CM_MOUSEENTER_MSG;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The frame of a border image with states shows the focus. The flag follows the
+        // message (once the focus has gone the control no longer counts as focused).
+        if (auto* w = dynamic_cast<TWinControl*>(OwnerControl());
+            w && BorderHasStates(SkinData) && w->HandleAllocated() && w->Showing()) {
+            SkinData->Focused = m.Msg == WM_SETFOCUS;
             SkinData->BGChanged = true;
-            if (auto* w = dynamic_cast<TWinControl*>(owner); w && w->HandleAllocated())
-                SendMessageA(w->Handle(), WM_NCPAINT, 0, 0);
+            SendMessageA(w->Handle(), WM_NCPAINT, 0, 0);
         }
         break;
+    case CM_MOUSEENTER_MSG:
+    case CM_MOUSELEAVE_MSG: {
+        const bool enter = m.Msg == CM_MOUSEENTER_MSG;
+        if (BorderHasStates(SkinData)) SkinData->MouseAbove = enter;
+        if (enter && SkinData->COC == AdapterItemKind) UpdateGlow(SkinData, true, CtrlHandle);
+        if (auto* w = dynamic_cast<TWinControl*>(OwnerControl())) {
+            SkinData->BGChanged = true;
+            if (w->HandleAllocated()) SendMessageA(w->Handle(), WM_NCPAINT, 0, 0);
+        }
+        if (!enter) ClearGlows();
+        break;
+    }
     case LB_GETTOPINDEX:
         if (TControl* owner = OwnerControl(); owner && owner->InheritsFrom("TsAlphaListBox") && m.Result == 0 &&
                                               SendMessageA(CtrlHandle, LB_GETCOUNT, 0, 0) == 0)
@@ -336,8 +364,7 @@ TvxComboListWnd* TvxComboListWnd::CreateEx(HWND handle, bool simpleStyle, bool r
         RECT r{};
         GetWindowRect(handle, &r);
         a->WndSize = SIZE{r.right - r.left, r.bottom - r.top};
-        SetWindowPos(handle, nullptr, 0, 0, a->WndSize.cx + 1, a->WndSize.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(handle, nullptr, 0, 0, a->WndSize.cx + 1, a->WndSize.cy, FrameResizeFlags);
     }
     return a;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/Forms.h"
+#include "gui/ViewCtrls.h"
 #include "gui/base/Handles.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sMaskData.h"
@@ -223,9 +224,11 @@ void TvxListViewWnd::PaintHeaderItem(const RECT& r, int index, HDC dc)
         item.pszText = text;
         item.cchTextMax = HeaderTextSize;
         if (SendMessageA(HeaderWnd, HDM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) {
-            // The images of a class-library list view's columns: this library has no such
-            // control, so no image is drawn.
-            const int imageWidth = 0;
+            // The pictures of a class-library list view's columns.
+            auto* view = dynamic_cast<TListView*>(OwnerControl());
+            TCustomImageList* images = view ? view->SmallImages() : nullptr;
+            const bool hasImage = images && (item.fmt & (HDF_IMAGE | HDF_OWNERDRAW));
+            const int imageWidth = hasImage ? images->Width() + 4 : 0;
             int arrow = -1;
             if (item.fmt & HDF_SORTDOWN)
                 arrow = m->GetMaskIndex(m->GetSkinIndex("SCROLLBTNBOTTOM"), "SCROLLBTNBOTTOM", "GLYPHMASK");
@@ -256,6 +259,9 @@ void TvxListViewWnd::PaintHeaderItem(const RECT& r, int index, HDC dc)
             if (state == 2) OffsetRect(&tr, 1, 1);
             WriteSectionTextEx(canvas, caption, true, m, state != 0 ? 1 : 0, section, HeaderTextFlags,
                                TRect{tr.left, tr.top, tr.right, tr.bottom});
+            if (hasImage)
+                images->Draw(canvas, tr.left - imageWidth, (Height(tr) - images->Height()) / 2 + (state == 2 ? 1 : 0),
+                             item.iImage, view->Enabled());
         }
     }
     if (dc) {
@@ -498,6 +504,11 @@ void TvxTreeViewWnd::WndProc(TMessage& m)
     }
     switch (m.Msg) {
     case WM_ERASEBKGND: {
+        // A tree whose owner draws it itself keeps its own background.
+        if (auto* tree = dynamic_cast<TTreeView*>(OwnerControl()); tree && tree->OnCustomDraw) {
+            CallPrevWndProc(m);
+            return;
+        }
         SkinData->Updating = SkinData->GetUpdating();
         if (SkinData->Updating) return;
         ReadWindowGeometry(CtrlHandle, ParentWnd, WndRect, WndPos, WndSize, ParentRect);

@@ -6,7 +6,9 @@
 // report style, paints its column header ("SysHeader32" child, hooked by handle) itself: every
 // item from "COLHEADER" ("BUTTON" when the skin lacks it) in state 2 while pressed (no item hot
 // then), 1 while hot, else 0, its text and sort arrow (the "GLYPHMASK" of "SCROLLBTNBOTTOM" for
-// HDF_SORTDOWN, of "SCROLLBTNTOP" for HDF_SORTUP); the area right of the last item in state 0.
+// HDF_SORTDOWN, of "SCROLLBTNTOP" for HDF_SORTUP) and, for a class-library list view
+// (gui/ViewCtrls.h) with small images, the column's picture from that list left of the text;
+// the area right of the last item in state 0.
 // A press on a divider leaves no item pressed. A thumb drag of the skinned bars scrolls whole
 // item widths in the list style and whole item heights in the report style (LVM_SCROLL).
 // An exception in the header's procedure goes to the application (ShowException) and leaves
@@ -17,7 +19,8 @@
 //   delete a;                      // colours, header and theme given back
 //
 // TvxTreeViewWnd paints the background itself with the section's HOTCOLOR (TVM_SETBKCOLOR too;
-// clWindow in dialog mode) and gives the tree clWindow back when it goes.
+// clWindow in dialog mode) and gives the tree clWindow back when it goes. A class-library tree
+// view with an OnCustomDraw handler keeps its own erase.
 #pragma once
 
 #include "skin/windows/vxEditWnd.h"

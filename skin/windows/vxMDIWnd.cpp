@@ -7,6 +7,7 @@
 #include "skin/engine/sSkinManager.h"
 #include "skin/windows/sMDIForm.h"
 #include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sSysMenu.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxDials.h"
 
@@ -121,6 +122,8 @@ void TvxMDIWnd::Arranged()
     if (TsMDIForm* companion = Provider->MDIForm()) companion->UpdateMDIIcons();
     InvalidateRect(CtrlHandle, nullptr, TRUE);
     RedrawWindow(Form->ClientHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+    // The window menu's items follow the child's new state.
+    if (TsSystemMenu* menu = Provider->SystemMenu()) menu->UpdateItems(false);
 }
 
 bool TvxMDIWnd::FormMessage(TMessage& m)

@@ -9,6 +9,7 @@
 #include "skin/engine/sHooks.h"
 #include "skin/engine/sLinkPaint.h"
 #include "skin/engine/sMaskPaint.h"
+#include "skin/engine/sPropUtils.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/vxFastBitmaps.h"
@@ -186,8 +187,17 @@ void TvxMainWnd::CallPrevWndProc(TMessage& m)
 
 void TvxMainWnd::ReadCaption()
 {
-    char text[1000] = {};
-    GetWindowTextA(CtrlHandle, text, static_cast<int>(sizeof text));
+    constexpr int BufferLength = 1000;
+    if (IsNTPlatform()) {
+        wchar_t wide[BufferLength] = {};
+        const int n = GetWindowTextW(CtrlHandle, wide, BufferLength);
+        char text[BufferLength * 2] = {};
+        if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide, n, text, static_cast<int>(sizeof text) - 1, nullptr, nullptr);
+        Caption = text;
+        return;
+    }
+    char text[BufferLength] = {};
+    SendMessageA(CtrlHandle, WM_GETTEXT, BufferLength, reinterpret_cast<LPARAM>(text));
     Caption = text;
 }
 
@@ -439,6 +449,27 @@ void DrawFrameWithParentBackground(TsCommonData* skinData, HWND handle, int fram
             }
         }
     }
+}
+
+bool BorderHasStates(const TsCommonData* skinData)
+{
+    if (!skinData) return false;
+    const TsSkinManager* manager = skinData->GetSkinManager();
+    if (!manager || skinData->SkinIndex < 0 || skinData->BorderIndex < 0 ||
+        !manager->IsValidImgIndex(skinData->BorderIndex))
+        return false;
+    return manager->MaskData[static_cast<size_t>(skinData->BorderIndex)].ImageCount > 1;
+}
+
+void SetPropIfPresent(TObject* object, const std::string& name, long long value)
+{
+    if (object && HasProperty(object, name)) SetIntProp(object, name, value);
+}
+
+TColor GetColorPropIfPresent(TObject* object, const std::string& name)
+{
+    if (!object || !HasProperty(object, name)) return clNone;
+    return static_cast<TColor>(ColorToRGB(static_cast<TColor>(GetIntProp(object, name))));
 }
 
 void PassSkinMessage(TControl* ownerControl, HWND handle, TMessage& m)

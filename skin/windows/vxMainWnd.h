@@ -157,3 +157,10 @@ void DrawFrameWithParentBackground(TsCommonData* skinData, HWND handle, int fram
 // The message to every child control of the owner control (BroadcastToControls), else to every
 // descendant window of handle.
 void PassSkinMessage(TControl* ownerControl, HWND handle, TMessage& m);
+// The link's manager is set, its section and border image indexes are valid and the border
+// image has more than one state frame (the frame looks different when hot or focused).
+bool BorderHasStates(const TsCommonData* skinData);
+// The ordinal published property name of the object set to value; nothing when it has none.
+void SetPropIfPresent(TObject* object, const std::string& name, long long value);
+// The published colour property name of the object through ColorToRGB; clNone when it has none.
+TColor GetColorPropIfPresent(TObject* object, const std::string& name);

@@ -57,7 +57,9 @@ void TvxMnuWnd::PrepareCache()
     if (!SkinData->BGChanged && SkinData->FCacheBmp && !SkinData->FCacheBmp->Empty()) return;
     ReadWindowGeometry(CtrlHandle, ParentWnd, WndRect, WndPos, WndSize, ParentRect);
     TBitmap* cache = SizedCache(SkinData, WndSize.cx, WndSize.cy);
-    // The popup's background as the skinned menus built it for this window.
+    // The popup's background as the skinned menus built it for this window. That record covers
+    // the whole popup window, so it is read at the window's own corner (an offset by the window's
+    // place on the screen would read outside it).
     TsCacheInfo background;
     if (TsSkinableMenus* menus = SkinnedMenus())
         if (const TsMenuInfo* info = menus->GetMenuInfo(nullptr, CtrlHandle, false); info && info->Bmp)
@@ -98,6 +100,8 @@ void TvxMnuWnd::WindowGoes(TMessage& m)
         if (other->CtrlHandle && IsWindow(other->CtrlHandle))
             RedrawWindow(other->CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
     if (MenuWndList().empty()) ClearMenuWndList();
+    // No popup menu is shown any more as far as the skinned menus know.
+    ClearPopupItemMeasured();
     if (!ownsHook) return;
     TvxMainWnd* self = this;
     DetachAdapter(CtrlHandle, true, false, self);

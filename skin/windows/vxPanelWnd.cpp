@@ -86,7 +86,11 @@ void TvxPanelWnd::Start(const std::string& section, bool repaint)
     TvxMainWnd::Start(section.empty() ? PanelSectionOf(OwnerControl()) : section, repaint);
 }
 
-TWinControl* TvxPanelWnd::Container() const { return dynamic_cast<TWinControl*>(OwnerControl()); }
+TWinControl* TvxPanelWnd::Container() const
+{
+    auto* control = dynamic_cast<TWinControl*>(OwnerControl());
+    return control && (control->ControlStyle() & csAcceptsControls) ? control : nullptr;
+}
 
 void TvxPanelWnd::PrepareCache(bool rebuild)
 {

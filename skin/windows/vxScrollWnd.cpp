@@ -3,6 +3,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "gui/Forms.h"
 #include "gui/base/SysUtils.h"
@@ -11,6 +14,8 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/engine/sHooks.h"
+#include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxSBUtils.h"
 
@@ -26,6 +31,7 @@ struct TTracking {
     HWND HotWnd = nullptr;
     int HotBar = -1, HotPart = spNone, LastHotPart = spNone;
     UINT_PTR HotTimer = 0;
+    HWND HotTimerWnd = nullptr; // the window the hot-tracking timer runs on
     RECT HotRect{};
 } track;
 
@@ -94,6 +100,66 @@ void StopTimer(HWND wnd, UINT_PTR& timer)
     timer = 0;
 }
 
+// The hot-tracking timer stopped on the window it runs on; the hot bar forgotten.
+void StopHotTracking()
+{
+    if (track.HotTimer && track.HotTimerWnd) KillTimer(track.HotTimerWnd, track.HotTimer);
+    track.HotTimer = 0;
+    track.HotTimerWnd = nullptr;
+    track.HotBar = track.HotPart = track.LastHotPart = -1;
+}
+
+// A window that goes takes the hot-tracking timer and the hot window with it.
+void ForgetHotWindow(HWND wnd)
+{
+    if (track.HotTimerWnd == wnd) StopHotTracking();
+    if (track.HotWnd == wnd) track.HotWnd = nullptr;
+}
+
+// Where the background under the window is, as a cache record in the window's coordinates:
+// the parent's answer moved by the window's place in its parent; for a form's own bars the
+// form's image, whose client area starts after the frame and the title.
+TsCacheInfo BackgroundUnder(const TvxScrollWnd* a, HWND wnd)
+{
+    TsCacheInfo info;
+    if (a->SkinData && dynamic_cast<TsFormProviderState*>(a->SkinData->FOwnerObject)) {
+        TsBackgroundInfo bg;
+        GetParentBackgroundByHandle(bg, wnd, false);
+        info = BackgroundToCacheInfo(bg);
+        const auto offset = static_cast<DWORD>(SendSkinCommand(wnd, cmdClientOffsetQuery, 0));
+        info.X -= static_cast<int16_t>(LOWORD(offset));
+        info.Y -= static_cast<int16_t>(HIWORD(offset));
+        return info;
+    }
+    GetParentCacheInfoByHandle(wnd, info);
+    RECT w{};
+    GetWindowRect(wnd, &w);
+    POINT pos{w.left, w.top};
+    if (const HWND parent = GetParent(wnd); parent && ScreenToClient(parent, &pos)) {
+        info.X += pos.x;
+        info.Y += pos.y;
+    }
+    return info;
+}
+
+TColor BackgroundColor(const TsCacheInfo& cache) { return cache.FillColor == clFuchsia ? clBtnFace : cache.FillColor; }
+
+// r (window coordinates) of dc filled with what lies under it: the background's bitmap part,
+// else its colour.
+void FillFromBackground(HDC dc, const RECT& r, const TsCacheInfo& cache)
+{
+    if (cache.Ready && cache.Bmp && !cache.Bmp->Empty()) {
+        FillDC(dc, TRect{r.left, r.top, r.right, r.bottom}, BackgroundColor(cache));
+        const int x = cache.X + r.left, y = cache.Y + r.top;
+        const int w = std::min<int>(r.right - r.left, cache.Bmp->Width() - x),
+                  h = std::min<int>(r.bottom - r.top, cache.Bmp->Height() - y);
+        if (x >= 0 && y >= 0 && w > 0 && h > 0)
+            BitBlt(dc, r.left, r.top, w, h, cache.Bmp->Canvas().Handle(), x, y, SRCCOPY);
+        return;
+    }
+    FillDC(dc, TRect{r.left, r.top, r.right, r.bottom}, BackgroundColor(cache));
+}
+
 } // namespace
 
 int LastTrackPosition() { return track.LastTrackPos; }
@@ -142,7 +208,7 @@ void TvxScrollWnd::Attach(bool repaint)
 TvxScrollWnd::~TvxScrollWnd()
 {
     Shutdown();
-    if (track.HotWnd == CtrlHandle) track.HotWnd = nullptr;
+    ForgetHotWindow(CtrlHandle);
 }
 
 void TvxScrollWnd::CalcSize(TMessage& m)
@@ -212,8 +278,7 @@ void TvxScrollWnd::WndProc(TMessage& m)
     switch (m.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY: {
-        StopTimer(CtrlHandle, track.HotTimer);
-        if (track.HotWnd == CtrlHandle) track.HotWnd = nullptr;
+        ForgetHotWindow(CtrlHandle);
         CallPrevWndProc(m);
         TvxScrollWnd* self = this;
         if (OldWndProc || OldProc) {
@@ -274,8 +339,7 @@ void TvxScrollWnd::WndProc(TMessage& m)
     case CM_UIACTIVATE_MSG:
         CallPrevWndProc(m);
         if (m.Result == 0 && WndSize.cx > 0 && WndSize.cy > 0)
-            SetWindowPos(CtrlHandle, nullptr, 0, 0, WndSize.cx, WndSize.cy,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+            SetWindowPos(CtrlHandle, nullptr, 0, 0, WndSize.cx, WndSize.cy, FrameResizeFlags);
         return;
     default:
         break;
@@ -460,7 +524,9 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
         RECT r;
         GetScrollRect(this, kind, CtrlHandle, r);
         PaintScrollBar(bar, CtrlHandle, nullptr, -1, spNone, ToWindow(CtrlHandle, r));
-        if (!keep) CallPrevWndProc(m);
+        // An image viewer of that class takes the release for its own selection: it gets none.
+        const bool imageView = OwnerControl() && std::string(OwnerControl()->ClassName()) == "TImageEnView";
+        if (!keep && !imageView) CallPrevWndProc(m);
         return true;
     }
     case WM_NCMOUSEMOVE: {
@@ -470,7 +536,10 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
             track.LastHotPart = track.HotPart = spNone;
             GetScrollRect(this, kind, CtrlHandle, track.HotRect);
             track.HotBar = kind;
+            // One hot bar in the program: a timer still running on another window stops.
+            if (track.HotTimerWnd && track.HotTimerWnd != CtrlHandle) KillTimer(track.HotTimerWnd, HotTrackTimer);
             track.HotTimer = SetTimer(CtrlHandle, HotTrackTimer, 20, nullptr) ? HotTrackTimer : 0;
+            track.HotTimerWnd = track.HotTimer ? CtrlHandle : nullptr;
             PaintScrollBars(this, CtrlHandle, nullptr, -1);
         }
         return false;
@@ -506,6 +575,11 @@ void TvxScrollWnd::HandleTimer(TMessage& m)
         break;
     }
     case HotTrackTimer: {
+        if (track.HotTimerWnd != CtrlHandle) {
+            // Left over from a hot bar that moved on to another window.
+            KillTimer(CtrlHandle, HotTrackTimer);
+            return;
+        }
         if (Tracking) break;
         POINT p;
         GetCursorPos(&p);
@@ -520,8 +594,7 @@ void TvxScrollWnd::HandleTimer(TMessage& m)
             }
             track.LastHotPart = track.HotPart;
         } else {
-            StopTimer(CtrlHandle, track.HotTimer);
-            track.HotBar = track.HotPart = track.LastHotPart = -1;
+            StopHotTracking();
             PaintScrollBars(this, CtrlHandle, nullptr, -1);
         }
         break;
@@ -570,7 +643,9 @@ void GetHScrollRect(const TvxScrollWnd* a, HWND wnd, RECT& r)
     if (!a || !wnd) return;
     RECT w{};
     GetWindowRect(wnd, &w);
-    const int v = GetScrollMetric(a->VertBar.get(), true, false) * (a->VertBar->Visible ? 1 : 0);
+    // The other bar's room is left free only while that bar is shown: a lone bar runs the whole
+    // side, with no blank square at its end.
+    const int v = a->VertBar->Visible ? GetScrollMetric(a->VertBar.get(), true, false) : 0;
     const int h = GetScrollMetric(a->HorzBar.get(), true, false);
     r.left = w.left + a->BorderLeft + (a->LeftScrollBar ? v : 0);
     r.right = w.right - a->BorderRight - (a->LeftScrollBar ? 0 : v);
@@ -664,9 +739,12 @@ bool PaintScrollBar(TvxScrollBar* bar, HWND wnd, HDC dc, int dragPos, int presse
     TBitmap bmp;
     bmp.SetPixelFormat(pf24bit);
     bmp.SetSize(w, h);
-    TsCacheInfo cache;
-    GetParentCacheInfoByHandle(wnd, cache);
-    FillDC(bmp.Canvas().Handle(), TRect{0, 0, w, h}, cache.FillColor == clFuchsia ? clBtnFace : cache.FillColor);
+    // The background under the bar, with the bar bitmap's origin at the bar's corner.
+    TsCacheInfo cache = BackgroundUnder(a, wnd);
+    FillFromBackground(bmp.Canvas().Handle(), RECT{0, 0, w, h},
+                       TsCacheInfo{cache.Bmp, cache.X + wr.left, cache.Y + wr.top, cache.FillColor, cache.Ready});
+    cache.X += wr.left;
+    cache.Y += wr.top;
 
     const auto& buttons = manager->CommonIndexes.ScrollButtons;
     const auto& first = buttons[horz ? TsCommonIndexes::Left : TsCommonIndexes::Top];
@@ -695,19 +773,24 @@ bool PaintScrollBar(TvxScrollBar* bar, HWND wnd, HDC dc, int dragPos, int presse
         PaintPart(&bmp, along(split, length), bar2, pressedPart == spTrackAfter ? 2 : 0, manager, cache);
         PaintPart(&bmp, along(0, skinArrow), first, arrowState(spFirstArrow), manager, cache);
         PaintPart(&bmp, along(length - skinArrow, length), second, arrowState(spSecondArrow), manager, cache);
-        if (enabled && ThumbMovable(t)) {
+        // Shown when its size by the page over the range (nMax - nMin), raised to the least
+        // size, fits the track.
+        const SCROLLINFO& si = bar->ScrollInfo;
+        const int span = static_cast<int>(std::clamp<int64_t>(
+            static_cast<int64_t>(si.nMax) - si.nMin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        const int shown = std::max(
+            MulDivRound(static_cast<int>(std::min<UINT>(si.nPage, std::numeric_limits<int>::max())), t.Track, span),
+            bar->MinThumbSize);
+        if (enabled && shown >= 1 && shown <= t.Track && t.Size > 0) {
             const int state = pressedPart == spThumb ? 2 : hot && track.HotPart == spThumb ? 1 : 0;
             PaintPart(&bmp, along(t.Start, t.Start + t.Size), slider, state, manager, cache);
         }
     }
     if (!enabled) {
         if (cache.Ready && cache.Bmp)
-            BlendBitmapRect(&bmp, 0, 0, clFuchsia, 0.4,
-                            TRect{cache.X + wr.left, cache.Y + wr.top, cache.X + wr.left + w, cache.Y + wr.top + h},
+            BlendBitmapRect(&bmp, 0, 0, clFuchsia, 0.4, TRect{cache.X, cache.Y, cache.X + w - 1, cache.Y + h - 1},
                             cache.Bmp);
-        else
-            PaintSoftRoundRect(&bmp, TRect{0, 0, w, h}, 60, 0, 0,
-                               cache.FillColor == clFuchsia ? clBtnFace : cache.FillColor);
+        else PaintSoftRoundRect(&bmp, TRect{0, 0, w, h}, 60, 0, 0, BackgroundColor(cache));
     }
     const bool ownDC = dc == nullptr;
     if (ownDC) dc = GetWindowDC(wnd);
@@ -741,10 +824,7 @@ int PaintScrollBars(TvxScrollWnd* a, HWND wnd, HDC dc, int dragPos)
         GetHScrollRect(a, wnd, h);
         GetVScrollRect(a, wnd, v);
         const RECT corner = ToWindow(wnd, RECT{v.left, h.top, v.right, h.bottom});
-        TsCacheInfo cache;
-        GetParentCacheInfoByHandle(wnd, cache);
-        FillDC(dc, TRect{corner.left, corner.top, corner.right, corner.bottom},
-               cache.FillColor == clFuchsia ? clBtnFace : cache.FillColor);
+        FillFromBackground(dc, corner, BackgroundUnder(a, wnd));
         TsSkinManager* manager = ManagerOf(a);
         const HWND top = GetTopParentWindow(wnd);
         RECT c{};

@@ -33,6 +33,11 @@ constexpr WORD cmdBeforeScroll = 51;
 constexpr WORD cmdAfterScroll = 52;
 // The adapters' timers on the adapted window.
 constexpr UINT_PTR HotTrackTimer = 0xFFF2, FirstRepeatTimer = 0xFFFD, RepeatTimer = 0xFFFE;
+// SetWindowPos flags (0x726) of a resize that has the frame computed again: no move, no
+// z-order change, no copy of the old bits, no WM_WINDOWPOSCHANGING.
+constexpr UINT FrameResizeFlags =
+    SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+static_assert(FrameResizeFlags == 0x726);
 // The width of a skin arrow when the skin gives none.
 constexpr int DefaultArrowLength = 16;
 
@@ -99,8 +104,8 @@ int LastTrackPosition();
 // Thickness (thickness true) or arrow length of a bar; useSkin measures the arrow from the
 // skin's arrow images when the skin asks for that. 0 for none.
 int GetScrollMetric(const TvxScrollBar* bar, bool thickness, bool useSkin);
-// The bar rectangles in screen coordinates. The vertical bar always leaves the horizontal
-// bar's thickness free at its bottom.
+// The bar rectangles in screen coordinates. Each bar leaves the other's thickness free at its
+// end while the other bar is shown; a lone bar runs the whole side.
 void GetHScrollRect(const TvxScrollWnd* adapter, HWND wnd, RECT& r);
 void GetVScrollRect(const TvxScrollWnd* adapter, HWND wnd, RECT& r);
 bool GetScrollRect(const TvxScrollWnd* adapter, int kind, HWND wnd, RECT& r);

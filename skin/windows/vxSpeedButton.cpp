@@ -57,6 +57,8 @@ bool TvxSpeedButtonHandler::PrepareCache()
 
     // Glyph and caption placed together, the caption measured in a box 255 pixels wide.
     TBitmap& glyph = Ctrl->Glyph();
+    // An empty glyph keeps no transparent colour from an earlier picture.
+    if (glyph.Empty()) glyph.SetTransparentColor(clNone);
     const int frames = Ctrl->NumGlyphs() < 1 ? 1 : Ctrl->NumGlyphs();
     const SIZE glyphSize{glyph.Empty() ? 0 : glyph.Width() / frames, glyph.Empty() ? 0 : glyph.Height()};
     const std::string caption = Ctrl->Caption();

@@ -8,10 +8,13 @@
 //   auto* a = CreateAdapter<TvxStatusBarWnd>(bar, nullptr, manager, "", true);
 //   SendMessageA(bar, WM_PRINT, WPARAM(dc), PRF_CLIENT);   // the bar as skinned into dc
 //
-// A bar shows no text of its own: the texts come from a linked class-library status-bar
-// control, which this library does not have, so the link is never made.
+// The texts come only from a linked class-library status bar (gui/StatusBar.h: the adapted
+// control itself), in the section's colours, cut with "..." to the part and aligned as its
+// panel says; such a bar also gets its frame (its BorderWidth) from the cache. A bar without the
+// link shows no text.
 #pragma once
 
+#include "gui/StatusBar.h"
 #include "skin/windows/vxMainWnd.h"
 
 class TvxStatusBarWnd : public TvxMainWnd {
@@ -25,6 +28,15 @@ class TvxStatusBarWnd : public TvxMainWnd {
     void DrawPanels();
     // One part (index -1: the simple-mode panel) into r of the cache.
     void DrawPanel(int index, const RECT& r);
+    // The panel image or the divider of a part into the cache.
+    void DrawPanelBackground(int index, const RECT& r);
+    // The linked bar's frame (its BorderWidth) from the cache into the window DC.
+    void PaintFrame();
+    // The text of a part: none without parts; the window's text in simple mode; else the linked
+    // control's panel text (its simple text when it has no panels); none without the link.
+    std::string PanelText(int index) const;
+
+    TStatusBar* StatusBar = nullptr; // the linked class-library status bar, or none
 
     template <class T>
     friend T* CreateAdapter(HWND handle, TsCommonData* skinData, TsSkinManager* manager, const std::string& section,

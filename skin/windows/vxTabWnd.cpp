@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/ImgList.h"
 #include "gui/base/Handles.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sMaskData.h"
+#include "skin/engine/sPropUtils.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sTextPaint.h"
@@ -113,7 +115,7 @@ RECT TvxTabControlWnd::DisplayRect() const
     GetWindowRect(CtrlHandle, &w);
     RECT r{0, 0, Width(w), Height(w)};
     SendMessageA(CtrlHandle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
-    r.top -= 2;
+    r.top += 2;
     return r;
 }
 
@@ -259,11 +261,17 @@ void TvxTabControlWnd::DrawTab(int index, int state, TBitmap* target, POINT offs
     const bool image = images && item.Image >= 0 && ImageList_GetIconSize(images, &cx, &cy);
     if (!image) cx = cy = 0;
     const HDC dc = canvas.Handle();
+    // Through the owner control's class-library image list when it has one.
+    TCustomImageList* ownerImages = nullptr;
+    if (TControl* owner = OwnerControl()) ownerImages = dynamic_cast<TCustomImageList*>(GetObjProp(owner, "Images"));
+    auto drawImage = [&](int x, int y, UINT style) {
+        if (ownerImages) ownerImages->Draw(dc, x, y, item.Image, true);
+        else ImageList_Draw(images, item.Image, dc, x, y, style);
+    };
     if (position == tpTop || position == tpBottom) {
         if (image) {
             const int tw = CanvasTextWidth(canvas, item.Text);
-            ImageList_Draw(images, item.Image, dc, r.left + (Width(r) - (tw + cx + 8)) / 2,
-                           r.top + (Height(r) - cy) / 2, ILD_NORMAL);
+            drawImage(r.left + (Width(r) - (tw + cx + 8)) / 2, r.top + (Height(r) - cy) / 2, ILD_NORMAL);
             r.left += cx;
         }
         WriteSectionTextEx(canvas, item.Text, true, m, state, textSection, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
@@ -280,7 +288,7 @@ void TvxTabControlWnd::DrawTab(int index, int state, TBitmap* target, POINT offs
                 if (selected) OffsetRect(&r, 2, 0);
                 const int g = (Height(r) - (cy + 4 + tw)) / 2;
                 const int iy = r.bottom - g - cy;
-                ImageList_Draw(images, item.Image, dc, r.left + (Width(r) - cx) / 2, iy, ILD_TRANSPARENT);
+                drawImage(r.left + (Width(r) - cx) / 2, iy, ILD_TRANSPARENT);
                 y = iy - 4;
             } else {
                 y = r.bottom - (Height(r) - tw) / 2;
@@ -291,7 +299,7 @@ void TvxTabControlWnd::DrawTab(int index, int state, TBitmap* target, POINT offs
             if (image) {
                 if (selected) OffsetRect(&r, 2, 0);
                 const int iy = r.top + (Height(r) - (cy + 4 + tw)) / 2;
-                ImageList_Draw(images, item.Image, dc, r.left + (Width(r) - cx) / 2, iy, ILD_TRANSPARENT);
+                drawImage(r.left + (Width(r) - cx) / 2, iy, ILD_TRANSPARENT);
                 y = iy + cy + 4;
             } else {
                 y = r.top + (Height(r) - tw) / 2;

@@ -42,7 +42,7 @@ class TvxTabControlWnd : public TvxMainWnd {
 
     std::unique_ptr<TvxSpinWnd> SpinWnd; // the tab scroller's adapter, or none
 
-    // The window rectangle (0, 0, W, H) through TCM_ADJUSTRECT, its top moved down 2.
+    // The window rectangle (0, 0, W, H) through TCM_ADJUSTRECT, its top then moved down 2.
     virtual RECT DisplayRect() const;
     // The window rectangle with its tab side cut at the tab row (the whole one without tabs).
     virtual RECT PageFrameRect() const;

@@ -17,6 +17,7 @@
 #include "skin/windows/vxSBUtils.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
+#include "tests/support/MessageSpy.h"
 #include "tests/support/SoakRounds.h"
 
 namespace {
@@ -132,6 +133,23 @@ TEST_F(ComboBoxAdapter, TheButtonShowsItsStateInTheSkinsPiecesAndSitsAtTheRightP
 
 // No button where the skin has no COMBOBTN (the cache shows through; the arrow stays) nor on a
 // simple combo (its list is a child of its own with a simple list adapter).
+TEST_F(ComboBoxAdapter, TheHotControlsCommandsTakeTheEditHandlingTwice)
+{
+    const HWND combo = NewCombo(CBS_DROPDOWNLIST);
+    // Below the adapter: what its edit handling passes on.
+    testrig::TMessageSpy spy(combo, [](UINT msg) { return msg == SM_VELOCONCMD; });
+    TvxComboBoxWnd* a = Adapt(combo);
+    for (WORD command : {cmdMouseEnter, cmdMouseLeave}) {
+        spy.Clear();
+        SendMessageA(combo, SM_VELOCONCMD, MAKEWPARAM(0, command), 0);
+        int passed = 0;
+        for (const auto& m : spy.Messages())
+            passed += HIWORD(m.WParam) == command;
+        EXPECT_EQ(passed, 2) << command;
+    }
+    delete a;
+}
+
 TEST_F(ComboBoxAdapter, WithoutComboBtnOrInTheSimpleStyleNoButtonPieceIsDrawn)
 {
     const HWND simple = NewCombo(CBS_SIMPLE);

@@ -14,6 +14,9 @@
 #include <string>
 
 #include "gui/ExtCtrls.h"
+#include "gui/ImgList.h"
+#include "gui/Published.h"
+#include "gui/StatusBar.h"
 #include "skin/engine/sPropUtils.h"
 #include "skin/engine/tests/SkinFolders.h"
 #include "skin/windows/sVclUtils.h"
@@ -41,6 +44,47 @@ TColor Piece(const char* section, int state, int piece)
     return ProbePiece(ProbeImage("Probe", section, "BORDERSMASK"), state, piece);
 }
 TColor Glyph(const char* section, int state) { return ProbePiece(ProbeImage("Probe", section, "GLYPHMASK"), state, 4); }
+
+// A class-library tab control of the harness: a "SysTabControl32" window whose published
+// "Images" list is its own, apart from the window's image list.
+class TProbeTabs : public TWinControl {
+    GUI_CLASS(TProbeTabs, TWinControl)
+    explicit TProbeTabs(TComponent* owner) : TWinControl(owner)
+    {
+        static const bool registered = [] {
+            RegisterPublishedProperty(
+                "TProbeTabs", "Images",
+                {TPublishedValue::Object,
+                 [](TObject& o) { return TPublishedValue::OfObject(static_cast<TProbeTabs&>(o).Images); },
+                 nullptr,
+                 {}});
+            return true;
+        }();
+        (void)registered;
+    }
+    TCustomImageList* Images = nullptr;
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TWinControl::CreateParams(params);
+        params.className = WC_TABCONTROLA;
+    }
+};
+
+// The ink of a colour in a rectangle: its first and last column, -1 for none.
+std::pair<int, int> InkColumns(TBitmap& b, const RECT& r, COLORREF ink)
+{
+    int first = -1, last = -1;
+    for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top; y < r.bottom; ++y)
+            if (b.Canvas().Pixel(x, y) == ink) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
 
 class ContainerAdapters : public TAdapterProbeTest {
 protected:
@@ -136,6 +180,21 @@ TEST_F(ContainerAdapters, APanelTakesTheSectionOfItsBevelsAndPaintsItInside)
         delete a;
         EXPECT_EQ(GetAdapterOfWindow(panel->Handle()), nullptr);
         delete panel;
+    }
+    // A panel that takes no controls is left to the base adapter and keeps its own look.
+    auto* closed = new TPanel(form);
+    closed->SetControlStyle(closed->ControlStyle() & ~csAcceptsControls);
+    closed->SetColor(clRed);
+    closed->SetBevelOuter(bvNone);
+    closed->SetBounds(10, 10, 120, 60);
+    closed->SetParent(form);
+    {
+        TsCommonData link(closed, true);
+        auto* a = CreateAdapter<TvxPanelWnd>(closed->Handle(), &link, nullptr, "", false);
+        TBitmap erased(120, 60);
+        SendMessageA(closed->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased.Canvas().Handle()), 0);
+        EXPECT_EQ(erased.Canvas().Pixel(60, 30), ColorToRGB(clRed));
+        delete a;
     }
     // A section given by the caller stays.
     auto* panel = new TPanel(form);
@@ -437,6 +496,107 @@ TEST_F(ContainerAdapters, WithAPanelImageEveryPartOfAStatusBarShowsItsFrameTheLa
     }
     delete a;
     DestroyWindow(bar);
+}
+
+TEST_F(ContainerAdapters, ALinkedStatusBarWritesItsPanelTextsWhereTheirAlignmentPutsThem)
+{
+    auto* bar = new TStatusBar(form);
+    bar->SetBounds(0, 200, 390, 24);
+    bar->SetParent(form);
+    bar->AddPanel("Bereit", 150);
+    bar->AddPanel("12:00", -1, taRightJustify);
+    TsCommonData link(bar, true);
+    auto* a = CreateAdapter<TvxStatusBarWnd>(bar->Handle(), &link, nullptr, "", false);
+    ASSERT_EQ(a->StatusBar, bar);
+    EXPECT_EQ(a->PanelText(0), "Bereit");
+    EXPECT_EQ(a->PanelText(1), "12:00");
+    EXPECT_EQ(a->PanelText(2), "");
+    auto p = Print(bar->Handle());
+    const COLORREF ink = ProbeColors("Probe", "STATUSBAR").FontColor;
+    RECT r0{}, r1{};
+    SendMessageA(bar->Handle(), SB_GETRECT, 0, reinterpret_cast<LPARAM>(&r0));
+    SendMessageA(bar->Handle(), SB_GETRECT, 1, reinterpret_cast<LPARAM>(&r1));
+    // The text rectangle: the part less 2 pixels, 2 more on the left and 4 more on the right.
+    const auto [left0, right0] = InkColumns(*p, r0, ink);
+    EXPECT_GE(left0, r0.left + 4);
+    EXPECT_LE(left0, r0.left + 6);
+    const auto [left1, right1] = InkColumns(*p, r1, ink);
+    EXPECT_LE(right1, r1.right - 7);
+    EXPECT_GE(right1, r1.right - 10);
+    EXPECT_GT(left1, r1.left + 20);
+    // Simple mode: the window's text.
+    bar->SetSimplePanel(true);
+    bar->SetSimpleText("Bitte warten");
+    EXPECT_EQ(a->PanelText(-1), "Bitte warten");
+    delete a;
+
+    // Without the link no text, whatever the window holds.
+    const HWND raw = Child(STATUSCLASSNAMEA, CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 230, 390, 24);
+    SendMessageA(raw, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("Bereit"));
+    auto* b = CreateAdapter<TvxStatusBarWnd>(raw, nullptr, manager, "", false);
+    EXPECT_EQ(b->PanelText(0), "");
+    EXPECT_EQ(InkColumns(*Print(raw), RECT{0, 0, 390, 24}, ink).first, -1);
+    delete b;
+}
+
+TEST_F(ContainerAdapters, TheDisplayRectangleStartsTwoBelowTheAdjustedOneAndThePageFrameFourAboveThat)
+{
+    const HWND tab = TabControl(0, 3);
+    auto* a = CreateAdapter<TvxTabControlWnd>(tab, nullptr, manager, "", false);
+    const SIZE s = SizeOf(tab);
+    RECT adjusted{0, 0, s.cx, s.cy};
+    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&adjusted));
+    const RECT d = a->DisplayRect(), f = a->PageFrameRect();
+    EXPECT_EQ(d.top, adjusted.top + 2);
+    EXPECT_EQ(d.left, adjusted.left);
+    EXPECT_EQ(d.bottom, adjusted.bottom);
+    EXPECT_EQ(f.top, adjusted.top + 2 - 4);
+    EXPECT_EQ(f.left, 0);
+    EXPECT_EQ(f.bottom, s.cy);
+    EXPECT_EQ(f.right, s.cx);
+    delete a;
+    // Tabs at the bottom: the frame ends a pixel below the display rectangle.
+    const HWND bottom = TabControl(TCS_BOTTOM, 3);
+    auto* b = CreateAdapter<TvxTabControlWnd>(bottom, nullptr, manager, "", false);
+    EXPECT_EQ(b->PageFrameRect().bottom, b->DisplayRect().bottom + 1);
+    EXPECT_EQ(b->PageFrameRect().top, 0);
+    delete b;
+}
+
+TEST_F(ContainerAdapters, TabPicturesComeFromTheOwnerControlsImageListWhenItHasOne)
+{
+    constexpr COLORREF WindowPicture = RGB(250, 0, 0), OwnerPicture = RGB(0, 250, 0);
+    TCustomImageList windowList(nullptr), ownerList(nullptr);
+    AddSolidImage(windowList, 16, WindowPicture);
+    AddSolidImage(ownerList, 16, OwnerPicture);
+    auto* tabs = new TProbeTabs(form);
+    tabs->SetBounds(10, 10, 200, 150);
+    tabs->SetParent(form);
+    SendMessageA(tabs->Handle(), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(windowList.Handle()));
+    for (int i = 0; i < 2; ++i) {
+        std::string text = "T" + std::to_string(i);
+        TCITEMA item{};
+        item.mask = TCIF_TEXT | TCIF_IMAGE;
+        item.pszText = text.data();
+        item.iImage = 0;
+        SendMessageA(tabs->Handle(), TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    TsCommonData link(tabs, true);
+    auto* a = CreateAdapter<TvxTabControlWnd>(tabs->Handle(), &link, nullptr, "", false);
+    auto count = [&](COLORREF c) {
+        auto p = Print(tabs->Handle());
+        int n = 0;
+        for (int y = 0; y < p->Height(); ++y)
+            for (int x = 0; x < p->Width(); ++x)
+                n += p->Canvas().Pixel(x, y) == c;
+        return n;
+    };
+    EXPECT_EQ(count(WindowPicture), 2 * 16 * 16);
+    tabs->Images = &ownerList;
+    InvalidateRect(tabs->Handle(), nullptr, TRUE);
+    EXPECT_EQ(count(OwnerPicture), 2 * 16 * 16);
+    EXPECT_EQ(count(WindowPicture), 0);
+    delete a;
 }
 
 TEST_F(ContainerAdapters, ACommonToolBarDrawsItsButtonsFromToolButtonByState)

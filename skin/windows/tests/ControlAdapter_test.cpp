@@ -162,6 +162,20 @@ TEST_F(ControlAdapter, OnlySupportedControlsGetItemsAndLabelsTakeTheGlobalFontCo
     EXPECT_STREQ(AdapterClass(edit), "none");
     EXPECT_STREQ(AdapterClass(chosen), "TvxBtnWnd");
     EXPECT_EQ(GetAdapterOfWindow(chosen->Handle())->SkinData->SkinSection(), "CHECKBOX");
+    // Asked again once its adapter has died, an empty section takes the item's section away
+    // (the link has none then).
+    bool emptySection = true;
+    provider->OnSkinItem = [&](TComponent*, bool&, std::string& section) {
+        if (emptySection) section.clear();
+    };
+    TvxMainWnd* dead = GetAdapterOfWindow(chosen->Handle());
+    DetachAdapter(chosen->Handle(), false, false, dead);
+    ASSERT_TRUE(dead->Destroyed);
+    provider->CtrlAdapter()->AddItem(chosen);
+    ASSERT_NE(GetAdapterOfWindow(chosen->Handle()), nullptr);
+    EXPECT_EQ(GetAdapterOfWindow(chosen->Handle())->SkinData->SkinSection(), "UNKNOWN");
+    EXPECT_EQ(GetAdapterOfWindow(chosen->Handle())->SkinData->SkinIndex, -1);
+    emptySection = false;
     const TColor font = manager->GetGlobalFontColor();
     for (TLabel* l : {label, kept}) {
         EXPECT_TRUE(l->Transparent());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/ExtCtrls.h"
+#include "gui/ViewCtrls.h"
 #include "skin/engine/sColorMix.h"
 #include "skin/engine/sPropUtils.h"
 #include "skin/windows/tests/ContainerHarness.h"
@@ -313,6 +314,59 @@ TEST_F(ListAdapters, ATreeViewTakesTheHotColourAndGetsTheWindowsColourBack)
     NextDlgMode = 0;
     Paint(tree);
     EXPECT_EQ(SendMessageA(tree, TVM_GETBKCOLOR, 0, 0), static_cast<LRESULT>(ColorToRGB(clWindow)));
+    delete a;
+}
+
+TEST_F(ListAdapters, AListViewsColumnPicturesComeFromItsImageListLeftOfTheText)
+{
+    auto* view = new TListView(form);
+    view->SetViewStyle(vsReport);
+    view->SetBounds(10, 10, 300, 150);
+    TCustomImageList images(nullptr);
+    constexpr COLORREF Picture = RGB(1, 200, 3);
+    AddSolidImage(images, 16, Picture);
+    view->SetSmallImages(&images);
+    view->SetParent(form);
+    view->AddColumn("Artikel", 100, 0);
+    view->AddColumn("Preis", 100);
+    TsCommonData link(view, true);
+    auto* a = CreateAdapter<TvxListViewWnd>(view->Handle(), &link, nullptr, "", true);
+    ASSERT_NE(a->HeaderWnd, nullptr);
+    const auto header = HeaderImage(a);
+    const RECT r0 = ItemRect(a->HeaderWnd, 0), r1 = ItemRect(a->HeaderWnd, 1);
+    EXPECT_EQ(CountPixels(*header, r0, Picture), 16 * 16);
+    EXPECT_EQ(CountPixels(*header, r1, Picture), 0);
+    // At the text rectangle's left edge (4 pixels in), the text after it.
+    const int middle = (r0.top + r0.bottom) / 2;
+    EXPECT_EQ(header->Canvas().Pixel(r0.left + 4, middle), Picture);
+    EXPECT_NE(header->Canvas().Pixel(r0.left + 3, middle), Picture);
+    EXPECT_EQ(header->Canvas().Pixel(r0.left + 4 + 15, middle), Picture);
+    EXPECT_NE(header->Canvas().Pixel(r0.left + 4 + 16, middle), Picture);
+    delete a;
+}
+
+TEST_F(ListAdapters, ATreeWhoseOwnerDrawsItLeavesTheEraseToTheTree)
+{
+    auto* tree = new TTreeView(form);
+    tree->SetBounds(10, 10, 200, 150);
+    tree->SetParent(form);
+    tree->AddItem(nullptr, "Brot");
+    TsCommonData link(tree, true);
+    auto* a = CreateAdapter<TvxTreeViewWnd>(tree->Handle(), &link, nullptr, "", true);
+    Paint(tree->Handle());
+    TBitmap erased(50, 50);
+    auto erasedPixel = [&] {
+        PatBlt(erased.Canvas().Handle(), 0, 0, 50, 50, BLACKNESS);
+        SendMessageA(tree->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased.Canvas().Handle()), 0);
+        return erased.Canvas().Pixel(10, 10);
+    };
+    // The tree's own background differs from the section's from now on.
+    constexpr COLORREF Own = RGB(9, 99, 199);
+    SendMessageA(tree->Handle(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(Own));
+    EXPECT_EQ(erasedPixel(), static_cast<COLORREF>(ProbeColors("Probe", "EDIT").HotColor));
+    tree->OnCustomDraw = [](TObject*, HDC, const RECT&, bool&) {};
+    ASSERT_TRUE(GetMethodProp(tree, "OnCustomDraw").has_value());
+    EXPECT_EQ(erasedPixel(), Own);
     delete a;
 }
 

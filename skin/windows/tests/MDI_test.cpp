@@ -16,6 +16,7 @@
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sMDIForm.h"
 #include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sSysMenu.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxDials.h"
@@ -183,12 +184,17 @@ TEST_F(SkinnedMDI, TheClientWindowShowsTheFormImageUnderIt)
 TEST_F(SkinnedMDI, TilingOrCascadingTakesTheSystemMenuOfTheActiveChild)
 {
     TForm* c[3] = {NewChild(main, 0), NewChild(main, 1), NewChild(main, 2)};
+    TsSystemMenu* menu = provider->SystemMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->UpdateItems(false);
     for (const bool tile : {true, false}) {
         for (TForm* f : c)
             SetWindowLongPtrA(f->Handle(), GWL_STYLE, GetWindowLongPtrA(f->Handle(), GWL_STYLE) | WS_SYSMENU);
+        menu->MoveItem()->SetVisible(false); // the window menu's items are brought up to date
         TMessageSpy frame(main->Handle());
         if (tile) main->Tile();
         else main->Cascade();
+        EXPECT_TRUE(menu->MoveItem()->Visible()) << tile;
         for (TForm* f : c)
             EXPECT_EQ(!(GetWindowLongPtrA(f->Handle(), GWL_STYLE) & WS_SYSMENU), f == main->ActiveMDIChild()) << tile;
         EXPECT_GE(frame.Count(WM_NCPAINT), 1) << tile;

@@ -7,9 +7,11 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 
 #include "gui/StdCtrls.h"
+#include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxEditWnd.h"
 #include "skin/windows/vxSBUtils.h"
@@ -17,6 +19,7 @@
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
 #include "tests/support/SoakRounds.h"
+#include "tests/support/WindowProbes.h"
 
 namespace {
 
@@ -32,6 +35,52 @@ COLORREF TrackColor(const char* section)
 }
 
 void Pump(DWORD ms) { MessageHost::Pump(ms); }
+
+// A parent whose background is a gradient (red along x, green along y) that it hands to its
+// children as its cache bitmap (command 34).
+class TGradientHost : public TCustomControl {
+    GUI_CLASS(TGradientHost, TCustomControl)
+    explicit TGradientHost(TComponent* owner) : TCustomControl(owner)
+    {
+        Image.SetPixelFormat(pf24bit);
+        Image.SetSize(300, 260);
+        TvxFast24 px;
+        px.Attach(&Image);
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 300; ++x)
+                px.SetPixel(x, y, static_cast<TColor>(At(x, y)));
+    }
+    static COLORREF At(int x, int y) { return RGB(x % 256, y % 256, 100); }
+    TBitmap Image;
+
+protected:
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == SM_VELOCONCMD && HIWORD(m.WParam) == cmdGetBGInfo && m.LParam) {
+            auto* info = reinterpret_cast<TsBackgroundInfo*>(m.LParam);
+            info->Bmp = &Image;
+            info->Offset = TPoint{0, 0};
+            info->BgType = btCache;
+            m.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(m);
+    }
+    void Paint(TCanvas& canvas) override
+    {
+        BitBlt(canvas.Handle(), 0, 0, 300, 260, Image.Canvas().Handle(), 0, 0, SRCCOPY);
+    }
+};
+
+// Counts the hot-tracking timer's messages that the thread takes from its queue.
+int hotTimerMessages = 0;
+LRESULT CALLBACK CountHotTimers(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_TIMER && msg->wParam == HotTrackTimer)
+        ++hotTimerMessages;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 class ScrollBars : public TAdapterProbeTest {
 protected:
@@ -80,6 +129,24 @@ protected:
         const RECT v = VBar(a);
         return ThumbOf(TScrollNumbers{si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos}, v.top, v.bottom, 16, 10);
     }
+    // Presses the vertical thumb in its middle, moves the mouse down by each of dys, lets go and
+    // lets the messages through; the thumb and scroll information at the press.
+    static TThumb DragVThumb(TvxEditWnd* a, std::initializer_list<int> dys, SCROLLINFO& si)
+    {
+        const HWND wnd = a->CtrlHandle;
+        const RECT v = VBar(a);
+        const TThumb t = VThumb(a, si);
+        const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
+        PostMessageA(wnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
+        for (int dy : dys) {
+            POINT c{grab.x, grab.y + dy};
+            ScreenToClient(wnd, &c);
+            PostMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        }
+        PostMessageA(wnd, WM_LBUTTONUP, 0, 0);
+        Pump(100);
+        return t;
+    }
     static LRESULT HitAt(HWND wnd, POINT p) { return SendMessageA(wnd, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)); }
     static int Top(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0)); }
     TForm* form = nullptr;
@@ -96,6 +163,10 @@ TEST_F(ScrollBars, HitCodesFollowTheBarItsStateAndTheTopLevelCorner)
     ASSERT_TRUE(a->VertBar->Visible);
     const RECT v = VBar(a);
     EXPECT_EQ(v.right - v.left, GetSystemMetrics(SM_CXVSCROLL));
+    // Alone, the bar runs down to the frame.
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    EXPECT_EQ(v.bottom, frame.bottom - a->BorderBottom);
     EXPECT_EQ(HitAt(list, POINT{(v.left + v.right) / 2, (v.top + v.bottom) / 2}), HTVSCROLL);
     EnableScrollBar(list, SB_VERT, ESB_DISABLE_BOTH);
     EXPECT_EQ(HitAt(list, POINT{(v.left + v.right) / 2, (v.top + v.bottom) / 2}), 0);
@@ -202,16 +273,8 @@ TEST_F(ScrollBars, AThumbDragTracksOnlyChangesThenEndsWithTheLastPosition)
     TvxEditWnd* a = Adapt(list);
     const RECT v = VBar(a);
     SCROLLINFO si;
-    const TThumb t = VThumb(a, si);
+    const TThumb t = DragVThumb(a, {0, 1, 40, 40, 80}, si);
     const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
-    PostMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
-    for (int dy : {0, 1, 40, 40, 80}) {
-        POINT c{grab.x, grab.y + dy};
-        ScreenToClient(list, &c);
-        PostMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-    }
-    PostMessageA(list, WM_LBUTTONUP, 0, 0);
-    Pump(100);
     std::vector<std::pair<int, int>> seen;
     for (const auto& m : spy.Messages())
         if (m.Msg == WM_VSCROLL) seen.emplace_back(LOWORD(m.WParam), HIWORD(m.WParam));
@@ -313,6 +376,56 @@ TEST_F(ScrollBars, TheSkinsColoursComeAtTheFirstPaintAndGoBackOnRemoval)
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(edit->Color(), clYellow);
     EXPECT_EQ(edit->Font().Color(), clRed);
+}
+
+TEST_F(ScrollBars, AnEditsFrameShowsHoverAndFocusAndItsPrintHoldsFrameBarAndText)
+{
+    auto* edit = new TMemo(form);
+    edit->SetProperty("ScrollBars", TPropValue::OfIdent("ssVertical"));
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 150, 80);
+    for (int i = 0; i < 20; ++i)
+        edit->Lines().Add("Zeile " + std::to_string(i));
+    TsCommonData link(edit, true);
+    TvxEditWnd* a = CreateAdapter<TvxEditWnd>(edit->Handle(), &link, nullptr, "", true);
+    ASSERT_TRUE(BorderHasStates(&link));
+    const HWND wnd = edit->Handle();
+    const SIZE size = WindowSize(wnd);
+    const auto frame = skintest::ProbeImage("Probe", "EDIT", "BORDERSMASK");
+    auto leftEdge = [&](int state) { return static_cast<COLORREF>(skintest::ProbePiece(frame, state, 3)); };
+    auto shownEdge = [&] {
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        return testrig::WindowPixel(wnd, 0, size.cy / 2);
+    };
+    EXPECT_EQ(shownEdge(), leftEdge(0));
+    edit->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(link.MouseAbove);
+    EXPECT_EQ(shownEdge(), leftEdge(1));
+    edit->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(link.MouseAbove);
+    EXPECT_EQ(shownEdge(), leftEdge(0));
+    SetFocus(wnd);
+    EXPECT_TRUE(link.Focused);
+    EXPECT_EQ(shownEdge(), leftEdge(1));
+    SetFocus(form->Handle());
+    EXPECT_FALSE(link.Focused);
+    EXPECT_EQ(shownEdge(), leftEdge(0));
+
+    // Printed: the frame, the bar's up arrow and the lines in the skin's font colour.
+    const auto printed = PrintedWindow(wnd);
+    EXPECT_EQ(printed->Canvas().Pixel(0, size.cy / 2), leftEdge(0));
+    RECT w{}, v = VBar(a);
+    GetWindowRect(wnd, &w);
+    const auto up = skintest::ProbeImage("Probe", "SCROLLBTNTOP", "GLYPHMASK");
+    EXPECT_EQ(printed->Canvas().Pixel((v.left + v.right) / 2 - w.left, v.top + 8 - w.top),
+              static_cast<COLORREF>(skintest::ProbePiece(up, 0, 4)));
+    const COLORREF ink = ColorToRGB(edit->Font().Color());
+    int inked = 0;
+    for (int y = a->BorderTop; y < size.cy / 2; ++y)
+        for (int x = a->BorderLeft; x < v.left - w.left; ++x)
+            inked += printed->Canvas().Pixel(x, y) == ink;
+    EXPECT_GT(inked, 20);
+    delete a;
 }
 
 TEST_F(ScrollBars, AComboListIsMadeOnePixelWiderAndLeavesAForeignLinkAlive)
@@ -470,6 +583,137 @@ TEST_F(ScrollBars, ASimpleStyleListShowsItsComboBoxsBackgroundAroundItself)
     EXPECT_EQ(ScreenPixel(x, cr.bottom - 1), ColorToRGB(bg.Color));
     delete c;
     DestroyWindow(combo);
+}
+
+TEST_F(ScrollBars, OnceThePointerHasLeftEveryBarNoWindowGetsTheHotTrackingTimer)
+{
+    const HWND list = NewList();
+    TvxEditWnd* a = Adapt(list);
+    const HWND edit =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE, 170,
+                        10, 120, 120, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    TvxEditWnd* e = Adapt(edit);
+    ASSERT_TRUE(e->HorzBar->Visible);
+    const HWND dialog = CreateWindowExA(0, "LISTBOX", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 450, 400, 100, 100,
+                                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    TvxEditWnd* d = Adapt(dialog);
+    const HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &CountHotTimers, nullptr, GetCurrentThreadId());
+    // The list's vertical bar, then the edit's horizontal bar, then a window with bars closes.
+    const POINT arrow = DownArrow(a);
+    SetCursorPos(arrow.x, arrow.y);
+    SendMessageA(list, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(arrow.x, arrow.y));
+    Pump(60);
+    RECT h;
+    GetHScrollRect(e, edit, h);
+    const POINT onEdit{h.left + 20, (h.top + h.bottom) / 2};
+    SetCursorPos(onEdit.x, onEdit.y);
+    SendMessageA(edit, WM_NCMOUSEMOVE, HTHSCROLL, MAKELPARAM(onEdit.x, onEdit.y));
+    Pump(60);
+    DestroyWindow(dialog);
+    SetCursorPos(5, 5);
+    // The hot bar notices the pointer has gone; from then on the timer is quiet.
+    int seen = -1;
+    MessageHost::PumpUntil(
+        [&] {
+            const bool quiet = seen == hotTimerMessages;
+            seen = hotTimerMessages;
+            Sleep(100);
+            return quiet;
+        },
+        3000);
+    hotTimerMessages = 0;
+    Pump(1000);
+    EXPECT_EQ(hotTimerMessages, 0);
+    UnhookWindowsHookEx(hook);
+    delete d;
+    delete e;
+    delete a;
+}
+
+TEST_F(ScrollBars, ADisabledBarIsBlendedWithTheParentsPixelsUnderIt)
+{
+    auto* host = new TGradientHost(form);
+    host->SetBounds(0, 0, 300, 260);
+    host->SetParent(form);
+    const HWND list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT, 50,
+                                      40, 150, 200, host->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (int i = 0; i < 100; ++i)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Eintrag"));
+    ShowWindow(list, SW_SHOWNA);
+    TvxEditWnd* a = Adapt(list);
+    EnableScrollBar(list, SB_VERT, ESB_DISABLE_BOTH);
+    Pump(100);
+    RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(50);
+    const RECT v = VBar(a);
+    const COLORREF bar = TrackColor("SCROLLBAR2V");
+    const int mid = (v.left + v.right) / 2;
+    for (const POINT screen : {POINT{mid, v.bottom - 20}, POINT{mid - 2, v.bottom - 60}}) {
+        POINT at = screen;
+        ScreenToClient(host->Handle(), &at);
+        const COLORREF under = TGradientHost::At(at.x, at.y);
+        // 40 % of the bar's own colour stays.
+        auto mix = [](int bg, int own) { return static_cast<int>(std::lround(bg - (bg - own) * 0.4)); };
+        const COLORREF shown = ScreenPixel(screen.x, screen.y);
+        EXPECT_NEAR(GetRValue(shown), mix(GetRValue(under), GetRValue(bar)), 1) << at.x << "," << at.y;
+        EXPECT_NEAR(GetGValue(shown), mix(GetGValue(under), GetGValue(bar)), 1) << at.x << "," << at.y;
+        EXPECT_NEAR(GetBValue(shown), mix(GetBValue(under), GetBValue(bar)), 1) << at.x << "," << at.y;
+    }
+    delete a;
+}
+
+TEST_F(ScrollBars, TheSizeGripStandsInTheCornerOfTheBarsAtTheFormsClientCorner)
+{
+    RECT c{};
+    GetClientRect(form->Handle(), &c);
+    const HWND list = NewList(0, c.right - 149, c.bottom - 199, 150, 200, 1000);
+    TvxEditWnd* a = Adapt(list);
+    ASSERT_TRUE(a->HorzBar->Visible && a->VertBar->Visible);
+    Pump(100);
+    RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(50);
+    RECT h;
+    GetHScrollRect(a, list, h);
+    const RECT v = VBar(a);
+    // The 12 x 12 grip at the corner's bottom right, the background (the skin's global colour
+    // behind a plain form) left of it.
+    const auto grip = skintest::ProbeImage("Probe", "GLOBALINFO", "GRIPIMAGE");
+    EXPECT_EQ(ScreenPixel(v.right - 6, h.bottom - 6), static_cast<COLORREF>(skintest::ProbePiece(grip, 0, 4)));
+    EXPECT_EQ(ScreenPixel(v.left + 1, h.top + 1),
+              static_cast<COLORREF>(skintest::ProbeColors("Probe", "GLOBALINFO").Color));
+    // Away from the form's client corner the square is only the background.
+    const HWND inner = NewList(0, 10, 10, 150, 200, 1000);
+    TvxEditWnd* b = Adapt(inner);
+    Pump(100);
+    RedrawWindow(inner, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(50);
+    GetHScrollRect(b, inner, h);
+    const RECT bv = VBar(b);
+    EXPECT_EQ(ScreenPixel(bv.right - 6, h.bottom - 6),
+              static_cast<COLORREF>(skintest::ProbeColors("Probe", "GLOBALINFO").Color));
+    delete b;
+    delete a;
+}
+
+TEST_F(ScrollBars, AThumbDraggedToTheEndOfARangeThatStartsAbove0SendsTheLastPositionOfTheRange)
+{
+    const HWND wnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 150, 200,
+                                     form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, 100, 199, 10, 100, 0};
+    SetScrollInfo(wnd, SB_VERT, &range, TRUE);
+    testrig::TMessageSpy spy(wnd, [](UINT msg) { return msg == WM_VSCROLL; });
+    TvxEditWnd* a = Adapt(wnd);
+    SCROLLINFO si;
+    DragVThumb(a, {30, 400}, si);
+    std::vector<int> positions;
+    for (const auto& m : spy.Messages())
+        positions.push_back(HIWORD(m.WParam));
+    ASSERT_EQ(positions.size(), 4u); // two tracks, the position, the end
+    EXPECT_GT(positions[0], 100);
+    EXPECT_LT(positions[0], 190);
+    EXPECT_EQ(positions[1], 190); // nMax - nPage + 1
+    EXPECT_EQ(positions[3], 190);
+    delete a;
 }
 
 TEST_F(ScrollBars, AttachDetachAndListCyclesLeaveHandleCountsFlat)

@@ -12,6 +12,7 @@
 #include "gui/ListCtrls.h"
 #include "gui/base/Handles.h"
 #include "skin/engine/sTextPaint.h"
+#include "skin/windows/sSkinMenus.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/tests/AdapterRig.h"
 #include "skin/windows/vxBtnWnd.h"
@@ -24,6 +25,7 @@
 #include "tests/support/HandleCount.h"
 #include "tests/support/SoakRounds.h"
 #include "tests/support/ThemeRecorder.h"
+#include "tests/support/WindowProbes.h"
 
 namespace {
 
@@ -166,6 +168,58 @@ TEST_F(SmallAdapters, AnOpenPopupCarriesItsAdapterAndClosingTheLastOneEmptiesThe
         cycle();
     EXPECT_TRUE(MenuWndList().empty());
     EXPECT_EQ(THandleCount::Now(), before);
+}
+
+TEST_F(SmallAdapters, WithASideStripAPopupsFrameComesFromItsBackgroundWhenThatFitsTheWindow)
+{
+    LoadProbeSkin("Probe");
+    auto* menus = dynamic_cast<TsSkinableMenus*>(manager->SkinMenus());
+    ASSERT_TRUE(menus && menus->Active());
+    manager->MenuSupport().UseExtraLine = true;
+    TMenuWindowHook hook;
+    const HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW, MAKEINTATOM(32768), "", WS_POPUP, 300, 300, 80, 60, nullptr,
+                                       nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(popup, SW_SHOWNA);
+    auto* adapter = dynamic_cast<TvxMnuWnd*>(GetAdapterOfWindow(popup));
+    ASSERT_NE(adapter, nullptr);
+    TPopupMenu menu(nullptr);
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption("Eins");
+    menu.Items()->Add(item);
+    TsMenuInfo* info = menus->GetMenuInfo(item, popup, true);
+    ASSERT_NE(info, nullptr);
+    if (!info->Bmp) info->Bmp = std::make_unique<TBitmap>();
+    info->Bmp->SetPixelFormat(pf24bit);
+    constexpr COLORREF Background = RGB(7, 77, 177);
+    auto frameWith = [&](int width) {
+        info->Bmp->SetSize(width, 60);
+        FillDC(info->Bmp->Canvas().Handle(), TRect{0, 0, width, 60}, static_cast<TColor>(Background));
+        // Straight to the adapter: the skinned menus' own subclass sits above it.
+        TMessage paint{WM_NCPAINT, 1, 0, 0};
+        adapter->WndProc(paint);
+        return testrig::WindowPixel(popup, 1, 30);
+    };
+    // The background is the window's size less the 6 pixels of the frame: the frame is its own.
+    EXPECT_EQ(frameWith(80 - 6), Background);
+    // Otherwise the frame comes from the popup's own look ("MAINMENU").
+    EXPECT_EQ(frameWith(80 - 5), Piece("MAINMENU", "BORDERSMASK", 0, 3));
+    DestroyWindow(popup);
+    manager->MenuSupport().UseExtraLine = false;
+}
+
+TEST_F(SmallAdapters, AnEmptySpeedButtonGlyphLosesItsTransparentColour)
+{
+    UseLists({{"ThirdSpeedButton", "TSpeedButton"}});
+    TForm* f = NewSkinnedForm();
+    auto* button = new TSpeedButton(f);
+    button->SetBounds(10, 10, 60, 48);
+    button->SetCaption("Bar");
+    button->SetParent(f);
+    button->Glyph().SetTransparentColor(clRed);
+    f->Show();
+    auto shot = CreateBmp24(60, 48);
+    button->Perform(WM_PAINT, reinterpret_cast<WPARAM>(shot->Canvas().Handle()));
+    EXPECT_EQ(button->Glyph().TransparentColor(), clNone);
 }
 
 TEST_F(SmallAdapters, AttachingAndDetachingEachAdapterLeavesHandleCountsFlat)

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "gui/ExtCtrls.h"
+#include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sStyleSimply.h"
@@ -253,4 +255,112 @@ TEST_F(WindowAdapters, AttachAndDetachCyclesLeaveHandleCountsFlat)
     for (int i = 0; i < SoakRounds(); ++i)
         cycle();
     EXPECT_EQ(THandleCount::Now(), before);
+}
+
+TEST_F(WindowAdapters, TheBaseAnswersTheSkinCommandsAndPassesOnWhatItDoesNotKeep)
+{
+    const HWND wnd = Raw("STATIC");
+    // Below the adapter: what it passes on.
+    testrig::TMessageSpy below(wnd);
+    auto* a = CreateAdapter<TvxMainWnd>(wnd, nullptr, manager, "PANEL", false);
+    TsCommonData& link = *a->SkinData;
+    const auto command = [&](WORD c, LPARAM lParam = 0) {
+        return SendMessageA(wnd, SM_VELOCONCMD, MAKEWPARAM(0, c), lParam);
+    };
+    const auto passed = [&](WORD c) {
+        int n = 0;
+        for (const auto& m : below.Messages())
+            n += m.Msg == SM_VELOCONCMD && HIWORD(m.WParam) == c;
+        return n;
+    };
+    const auto managerArg = reinterpret_cast<LPARAM>(manager);
+    const COLORREF section = static_cast<COLORREF>(skintest::ProbeColors("Probe", "PANEL").Color);
+
+    // 3: the link refreshed, the window repainted, the command kept.
+    link.Updating = true;
+    link.BGChanged = false;
+    below.Clear();
+    command(cmdRefresh, managerArg);
+    EXPECT_FALSE(link.Updating);
+    EXPECT_TRUE(link.BGChanged);
+    EXPECT_EQ(below.Count(WM_PAINT), 1);
+    EXPECT_EQ(passed(cmdRefresh), 0);
+    // 6: kept while an update is pending, passed on otherwise.
+    link.Updating = true;
+    below.Clear();
+    command(cmdUpdateEnded);
+    EXPECT_EQ(passed(cmdUpdateEnded), 0);
+    link.Updating = false;
+    command(cmdUpdateEnded);
+    EXPECT_EQ(passed(cmdUpdateEnded), 1);
+    // 10: the pending flag.
+    link.Updating = true;
+    EXPECT_EQ(command(cmdGetBGChanged), 1);
+    link.Updating = false;
+    EXPECT_EQ(command(cmdGetBGChanged), 0);
+    // 21: the window's own answer first (a static has none), then the section's colour.
+    below.Clear();
+    EXPECT_EQ(static_cast<COLORREF>(command(cmdGetBGColor)), section);
+    EXPECT_EQ(passed(cmdGetBGColor), 1);
+    // 23: the cache painted with the section at the window's size, then passed on.
+    link.BGChanged = true;
+    below.Clear();
+    command(cmdRefreshCache);
+    EXPECT_FALSE(link.BGChanged);
+    ASSERT_TRUE(link.FCacheBmp);
+    EXPECT_EQ(link.FCacheBmp->Width(), 80);
+    EXPECT_EQ(link.FCacheBmp->Height(), 60);
+    EXPECT_EQ(link.FCacheBmp->Canvas().Pixel(40, 30), section);
+    EXPECT_EQ(passed(cmdRefreshCache), 1);
+    // 34: the background record filled from the link, kept.
+    TsBackgroundInfo info;
+    below.Clear();
+    command(cmdGetBGInfo, reinterpret_cast<LPARAM>(&info));
+    EXPECT_NE(info.BgType, btUnknown);
+    EXPECT_TRUE(info.BgType == btCache ? info.Bmp == link.FCacheBmp.get() : info.Color == static_cast<TColor>(section));
+    EXPECT_EQ(passed(cmdGetBGInfo), 0);
+    // 60: the application object.
+    EXPECT_EQ(command(cmdGetApplication), reinterpret_cast<LRESULT>(Application));
+    // The caption, read again after every WM_SETTEXT (as wide text, back in the ANSI code page).
+    EXPECT_EQ(a->Caption, "raw");
+    SetWindowTextA(wnd, "K\xe4se");
+    EXPECT_EQ(a->Caption, "K\xe4se");
+    delete a;
+}
+
+TEST_F(WindowAdapters, RefreshCacheTakesTheGlobalColourOnlyWhenAskedAndPassSkinMessageReachesEveryChild)
+{
+    const HWND wnd = Raw("STATIC");
+    TsCommonData link(nullptr, true);
+    link.SetSkinSection("PANEL");
+    link.BGChanged = true;
+    RefreshCache(&link, wnd, true);
+    EXPECT_EQ(link.FCacheBmp->Canvas().Pixel(40, 30),
+              static_cast<COLORREF>(skintest::ProbeColors("Probe", "GLOBALINFO").Color));
+    link.BGChanged = true;
+    RefreshCache(&link, wnd, false);
+    EXPECT_EQ(link.FCacheBmp->Canvas().Pixel(40, 30),
+              static_cast<COLORREF>(skintest::ProbeColors("Probe", "PANEL").Color));
+    // Nothing without BGChanged.
+    FillDC(link.FCacheBmp->Canvas().Handle(), TRect{0, 0, 80, 60}, clBlack);
+    RefreshCache(&link, wnd, false);
+    EXPECT_EQ(link.FCacheBmp->Canvas().Pixel(40, 30), 0u);
+
+    // Without an owner control: every window below the handle, grandchildren too.
+    const HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, wnd, nullptr, nullptr, nullptr);
+    const HWND grandchild = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, child, nullptr, nullptr, nullptr);
+    testrig::TMessageSpy c(child, [](UINT m) { return m == SM_VELOCONCMD; });
+    testrig::TMessageSpy g(grandchild, [](UINT m) { return m == SM_VELOCONCMD; });
+    TMessage m{SM_VELOCONCMD, MAKEWPARAM(0, cmdIsSkinned), 0, 0};
+    PassSkinMessage(nullptr, wnd, m);
+    EXPECT_EQ(c.Count(SM_VELOCONCMD), 1);
+    EXPECT_EQ(g.Count(SM_VELOCONCMD), 1);
+    // With one: the owner's child controls.
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    auto* edit = new TEdit(panel);
+    edit->SetParent(panel);
+    testrig::TMessageSpy e(edit, [](UINT m) { return m == SM_VELOCONCMD; });
+    PassSkinMessage(panel, panel->Handle(), m);
+    EXPECT_EQ(e.Count(SM_VELOCONCMD), 1);
 }
