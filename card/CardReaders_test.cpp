@@ -56,6 +56,10 @@ protected:
 
 TEST_F(CardReaders, AnUnknownCardVersionFailsTheStartInTheLastReader)
 {
+    // A library that has never seen a known version: loaded anew, whatever ran before.
+    qsm_.reset();
+    qsm_ = std::make_unique<QsmToolDll>();
+    SetUp();
     const int port = SimCard::FreePort();
     SimCard::UseReaders({{"Kartenleser", port}});
     SimCard card(port, "--fresh active --version-answer \"70 04 99 99 C8 08\"");

@@ -68,6 +68,8 @@ protected:
             step(m);
             if (end) EndMenu();
         }});
+        // The pointer away from where the menu opens: only the steps choose the hot item.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         menu->Popup(100, 100);
         EXPECT_EQ(script.Done(), 1);
     }
