@@ -8,6 +8,7 @@
 #include "skin/engine/sSkinManager.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sSysMenu.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxBorderForm.h"
 
@@ -92,6 +93,14 @@ void TsSkinProvider::ExtBorderMessage(TMessage& m, const TWndMethod& old)
         if (flags & SWP_HIDEWINDOW) StopButtonAnimations();
         if (borderForm_ && !(flags & (SWP_NOREDRAW | SWP_FRAMECHANGED))) borderForm_->UpdateExBorderPos(false, 255);
         return;
+    }
+    if (m.Msg == WM_STYLECHANGED && m.WParam == static_cast<WPARAM>(GWL_STYLE)) {
+        // A new style (not the provider's own taking of WS_SYSMENU, nor a change of state): the
+        // window menu's items
+        // are built anew from the system's.
+        const auto* change = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
+        const DWORD own = WS_SYSMENU | WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE | WS_DISABLED;
+        if (systemMenu_ && change && ((change->styleOld ^ change->styleNew) & ~own)) systemMenu_->UpdateItems(true);
     }
     if (m.Msg == WM_STYLECHANGED && m.WParam != static_cast<WPARAM>(GWL_EXSTYLE)) return;
     if (borderForm_) borderForm_->UpdateExBorderPos(true, 255);
