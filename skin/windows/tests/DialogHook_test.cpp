@@ -28,6 +28,7 @@
 #include "skin/windows/vxDialogWnd.h"
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxSBAnimation.h"
+#include "skin/windows/vxSpinWnd.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
@@ -383,6 +384,116 @@ TEST_F(DialogHook, WindowsThatTheRulesLeaveOutStayPlain)
         Application->DestroyForms();
         MessageHost::Pump(20);
     }
+}
+
+// Every child of a skinned dialog gets the adapter of its class and style, with its section,
+// flagged as serving a dialog.
+TEST_F(DialogHook, ChildrenGetTheAdaptersOfTheirClassAndStyle)
+{
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&icc);
+    // Windows of the classes the table names that the system does not offer here.
+    for (const char* cls : {"TSilentPaintPanel", "Link Window", "SHBrowseForFolder"}) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = cls;
+        RegisterClassA(&wc);
+    }
+    struct Row {
+        const wchar_t* cls;
+        DWORD style;
+        const char* adapter; // "" none
+        const char* section;
+    };
+    const Row rows[] = {
+        {L"STATIC", SS_ICON, "TvxIconWnd", "CHECKBOX"},
+        {L"STATIC", SS_BITMAP, "TvxIconWnd", "CHECKBOX"},
+        {L"STATIC", SS_OWNERDRAW, "", ""},
+        {L"STATIC", SS_GRAYRECT, "", ""},
+        {L"STATIC", SS_WHITERECT, "", ""},
+        {L"STATIC", SS_LEFT, "TvxStaticWnd", "CHECKBOX"},
+        {L"#32770", WS_CHILD | DS_CONTROL, "TvxTransPanelWnd", "CHECKBOX"},
+        // Made with "PANEL", a dialog panel adapter chooses its own section.
+        {L"TSilentPaintPanel", 0, "TvxDlgPanelWnd", "GROUPBOX"},
+        {L"EDIT", WS_BORDER, "TvxEditWnd", "EDIT"},
+        {L"BUTTON", BS_GROUPBOX, "TvxGroupBoxWnd", "GROUPBOX"},
+        {L"BUTTON", BS_AUTOCHECKBOX, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_3STATE, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_AUTORADIOBUTTON, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_RADIOBUTTON, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_PUSHBUTTON, "TvxBtnWnd", "BUTTON"},
+        {L"COMBOBOX", CBS_DROPDOWNLIST, "TvxComboBoxWnd", "COMBOBOX"},
+        {L"ComboBoxEx32", CBS_DROPDOWNLIST, "TvxComboBoxWnd", "COMBOBOX"},
+        {L"SCROLLBAR", SBS_SIZEGRIP, "TvxSizerWnd", "CHECKBOX"},
+        {L"SysTabControl32", 0, "TvxTabControlWnd", "PAGECONTROL"},
+        {L"SysTabControl32", TCS_OWNERDRAWFIXED, "", ""},
+        {L"SysListView32", LVS_REPORT, "TvxListViewWnd", "EDIT"},
+        {L"msctls_updown32", 0, "TvxSpinWnd", "SPEEDBUTTON_SMALL"},
+        {L"LISTBOX", 0, "TvxEditWnd", "EDIT"},
+        {L"Link Window", 0, "TvxLinkWnd", "CHECKBOX"},
+        {L"ToolbarWindow32", 0x200, "TvxToolBarWnd", "BAR"},
+        {L"ToolbarWindow32", CCS_NORESIZE, "TvxToolBarWnd", "CHECKBOX"},
+        {L"SysTreeView32", 0, "TvxTreeViewWnd", "EDIT"},
+        {L"SHBrowseForFolder", 0, "TvxTransPanelWnd", "CHECKBOX"},
+    };
+    TDialogTemplate t(FixedDialog, L"Kasse");
+    for (size_t k = 0; k < std::size(rows); ++k)
+        t.Item(rows[k].cls, L"", rows[k].style, static_cast<int>(100 + k), 2, static_cast<short>(2 + k % 4), 40, 12);
+    // A simple combo box's list (a "ComboLBox" child).
+    t.Item(L"COMBOBOX", L"", CBS_SIMPLE, 201, 60, 40, 60, 40);
+    const HWND wnd = t.Open();
+    opened.push_back(wnd);
+    MessageHost::Pump(50);
+    TvxDialogWnd* d = DialogAdapterOf(wnd);
+    ASSERT_NE(d, nullptr);
+    const auto describe = [](HWND child) {
+        TvxMainWnd* a = GetAdapterOfWindow(child);
+        return a ? std::string(a->ClassName()) + " " + a->SkinData->SkinSection() + (a->DlgMode ? " dlg" : "")
+                 : std::string();
+    };
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const Row& row = rows[k];
+        const std::string expected = *row.adapter ? std::string(row.adapter) + " " + row.section + " dlg" : "";
+        EXPECT_EQ(describe(GetDlgItem(wnd, static_cast<int>(100 + k))), expected) << k;
+    }
+    auto* spin = dynamic_cast<TvxSpinWnd*>(GetAdapterOfWindow(GetDlgItem(wnd, 121)));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->ArrowKind, 2);
+    const HWND list = FindWindowExA(GetDlgItem(wnd, 201), nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    // The list keeps the hook's adapter (the combo box's adapter makes no second one: both going
+    // with the dialog would leave the list a freed window procedure).
+    EXPECT_EQ(describe(list), "TvxEditWnd COMBOBOX dlg");
+    EXPECT_FALSE(d->SkipClientPaint) << "the dialog has edits";
+    // An edit is adapted only while it is visible.
+    const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD, 5, 5, 40, 12, wnd, nullptr, nullptr, nullptr);
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdRescanChildren), 0);
+    EXPECT_EQ(describe(edit), "");
+    ShowWindow(edit, SW_SHOW);
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdRescanChildren), 0);
+    EXPECT_EQ(describe(edit), "TvxEditWnd EDIT dlg");
+}
+
+// The hook's removal frees only the form providers it made and still has: one the program freed
+// and replaced with its own is left alone.
+TEST_F(DialogHook, RemovingTheHookFreesOnlyTheProvidersItMade)
+{
+    auto* f = TForm::Create<TForm>(Application);
+    f->SetBounds(100, 100, 200, 150);
+    f->Show();
+    SetForegroundWindow(f->Handle());
+    MessageHost::Pump(50);
+    TsSkinProvider* made = TsSkinProvider::Of(f);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(LiveProviderCount(), 1);
+    made->Free();
+    auto* own = new TsSkinProvider(f);
+    manager->SetActive(false);
+    EXPECT_FALSE(SkinHookInstalled());
+    EXPECT_EQ(LiveProviderCount(), 0);
+    EXPECT_EQ(TsSkinProvider::Of(f), own);
+    manager->SetActive(true);
 }
 
 TEST_F(DialogHook, AnOpenFileDialogIsSkinnedBesideAVisibleBoxForItsToolBar)
