@@ -99,14 +99,12 @@ public:
         ++words_[countAt_];
         return *this;
     }
-    // A modeless dialog of the template (no owner).
-    HWND Open(HWND parent = nullptr)
+    // A modeless dialog of the template (no owner), with the dialog procedure given.
+    HWND Open(HWND parent = nullptr, DLGPROC proc = Proc)
     {
         return CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                          reinterpret_cast<const DLGTEMPLATE*>(words_.data()), parent, Proc, 0);
+                                          reinterpret_cast<const DLGTEMPLATE*>(words_.data()), parent, proc, 0);
     }
-
-private:
     static INT_PTR CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM)
     {
         if (msg == WM_INITDIALOG) return TRUE;
@@ -116,6 +114,8 @@ private:
         }
         return FALSE;
     }
+
+private:
     void Word(WORD w) { words_.push_back(w); }
     void Dword(DWORD d)
     {
@@ -793,10 +793,159 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     AnimationsEnd();
 }
 
+std::vector<WPARAM>* sysCommands = nullptr;
+
+// Writes down the system commands a window gets and swallows them (the window procedure below it
+// in "below").
+LRESULT CALLBACK RecordSysCommands(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOMMAND) {
+        sysCommands->push_back(wParam);
+        return 0;
+    }
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(GetPropA(wnd, "below")), wnd, msg, wParam, lParam);
+}
+
+// A sizeable dialog is sized from the shadow band of its border window, where the sizing cursor
+// shows: a press on the band's right edge (the border window answers HTOBJECT to the system's hit
+// test there) starts the sizing of the dialog's right edge.
+TEST_F(DialogHook, ASizeableDialogIsSizedFromItsShadowBand)
+{
+    manager->SetSkinName("ProbeShadow");
+    manager->SetExtendedBorders(true);
+    const HWND wnd = Dialog(SizeableDialog);
+    TvxDialogWnd* d = DialogAdapterOf(wnd);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->BorderForm, nullptr);
+    const HWND border = d->BorderForm->Handle();
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    std::vector<WPARAM> seen;
+    sysCommands = &seen;
+    SetPropA(wnd, "below", reinterpret_cast<HANDLE>(GetWindowLongPtrA(wnd, GWLP_WNDPROC)));
+    SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordSysCommands));
+    struct {
+        POINT at;
+        WPARAM command; // 0: none
+    } const presses[] = {
+        {{r.right + 5, (r.top + r.bottom) / 2}, SC_SIZE + WMSZ_RIGHT},
+        {{(r.left + r.right) / 2, r.bottom + 5}, SC_SIZE + WMSZ_BOTTOM},
+        {{r.left - 5, r.top - 5}, SC_SIZE + WMSZ_TOPLEFT},
+    };
+    for (const auto& p : presses) {
+        seen.clear();
+        EXPECT_EQ(SendMessageA(border, WM_NCHITTEST, 0, MAKELPARAM(p.at.x, p.at.y)), HTOBJECT);
+        SendMessageA(border, WM_NCLBUTTONDOWN, HTOBJECT, MAKELPARAM(p.at.x, p.at.y));
+        EXPECT_EQ(seen, std::vector<WPARAM>{p.command}) << p.at.x << "," << p.at.y;
+    }
+    SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropA(wnd, "below")));
+    RemovePropA(wnd, "below");
+}
+
+// The caption band takes the skin's title height beside a border window; the title buttons
+// fade while the manager allows glowing, border window or not, and are painted directly while
+// it does not.
+TEST_F(DialogHook, CaptionHeightAndTitleFadesFollowTheSkinAndTheManager)
+{
+    const HWND plain = Dialog(FixedDialog);
+    EXPECT_EQ(DialogAdapterOf(plain)->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
+    DestroyWindow(plain);
+    DestroySomeWindow();
+    SetCursorPos(0, 0);
+    for (const bool borders : {true, false}) {
+        manager->SetSkinName(borders ? "ProbeShadow" : "Probe");
+        manager->SetExtendedBorders(borders);
+        for (const bool glowing : {false, true}) {
+            manager->SetAllowGlowing(glowing);
+            const HWND wnd = Dialog(FixedDialog);
+            TvxDialogWnd* d = DialogAdapterOf(wnd);
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->BorderForm != nullptr, borders);
+            const POINT c{LOWORD(Ask(wnd, cmdDialogClientOffset)), HIWORD(Ask(wnd, cmdDialogClientOffset))};
+            if (borders) {
+                EXPECT_EQ(d->CaptionHeight(), manager->SkinData.TitleHeight);
+                EXPECT_EQ(d->TitleBottom(), std::min<int>(manager->SkinData.TitleHeight, c.y));
+            }
+            d->SetHotButton(HTCLOSE, true);
+            EXPECT_EQ(TitleAnimationWindowCount(), glowing ? 1 : 0) << borders << glowing;
+            if (!glowing) {
+                const TRect r = d->ButtonByCode(HTCLOSE)->Rect;
+                EXPECT_EQ(WindowPixel(wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2),
+                          Piece("GLOBALINFO", "SICONCLOSE", 1, 4));
+            }
+            d->SetHotButton(0, true);
+            DestroyWindow(wnd);
+            DestroySomeWindow();
+            EXPECT_EQ(TitleAnimationWindowCount(), 0);
+        }
+    }
+}
+
+// A dialog keeps its own region where it asks for that (16802 to message 48205 with wParam
+// 16802) and as a popup without a caption; any other gets the skin's.
+TEST_F(DialogHook, TheSkinsRegionUnlessTheDialogKeepsItsOwn)
+{
+    struct {
+        DWORD style;
+        bool refuses;
+        bool region;
+    } const rows[] = {
+        {FixedDialog, false, true}, {FixedDialog, true, false}, {WS_POPUP | WS_BORDER | WS_VISIBLE, false, false}};
+    for (const auto& row : rows) {
+        TDialogTemplate t(row.style & ~static_cast<DWORD>(WS_VISIBLE), L"Kasse");
+        const DLGPROC keepsItsOwn = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> INT_PTR {
+            if (msg != 48205 || wp != 16802) return TDialogTemplate::Proc(w, msg, wp, lp);
+            SetWindowLongPtrA(w, DWLP_MSGRESULT, 16802);
+            return TRUE;
+        };
+        const HWND wnd = t.Open(nullptr, row.refuses ? keepsItsOwn : TDialogTemplate::Proc);
+        opened.push_back(wnd);
+        ASSERT_NE(DialogAdapterOf(wnd), nullptr);
+        ShowWindow(wnd, SW_SHOW);
+        MessageHost::Pump(50);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetWindowRgn(wnd, rgn) != ERROR, row.region) << row.style << row.refuses;
+        DeleteObject(rgn);
+        if (row.region) {
+            EXPECT_TRUE(testrig::WindowRegionIs(
+                wnd, testrig::RectMinus(RECT{0, 0, WindowSize(wnd).cx, WindowSize(wnd).cy}, Staircases(wnd))));
+        }
+        DestroyWindow(wnd);
+        DestroySomeWindow();
+    }
+}
+
+// With desktop composition the dialog is layered while the system shows it.
+TEST_F(DialogHook, WithCompositionTheDialogIsLayeredWhileItIsShown)
+{
+    static LONG_PTR seen;
+    seen = -1;
+    // The dialog's own procedure notes the extended style it has while the system shows it.
+    TDialogTemplate t(FixedDialog & ~static_cast<DWORD>(WS_VISIBLE), L"Kasse");
+    const HWND wnd = t.Open(nullptr, [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> INT_PTR {
+        if (msg == WM_SHOWWINDOW) seen = GetWindowLongPtrA(w, GWL_EXSTYLE);
+        return TDialogTemplate::Proc(w, msg, wp, lp);
+    });
+    opened.push_back(wnd);
+    ASSERT_NE(DialogAdapterOf(wnd), nullptr);
+    const auto saved = DwmIsCompositionEnabledProc();
+    DwmIsCompositionEnabledProc() = ComposedDesktop;
+    ShowWindow(wnd, SW_SHOW);
+    DwmIsCompositionEnabledProc() = saved;
+    ASSERT_NE(seen, -1);
+    EXPECT_NE(seen & WS_EX_LAYERED, 0) << "layered for the system's show";
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "and back after it";
+    seen = -1;
+    ShowWindow(wnd, SW_HIDE);
+    ASSERT_NE(seen, -1);
+    EXPECT_EQ(seen & WS_EX_LAYERED, 0) << "without composition it stays as it is";
+}
+
 TEST_F(DialogHook, WithExtendedBordersTheTitleButtonsFadeAboveTheDialog)
 {
     manager->SetSkinName("ProbeShadow");
     manager->SetExtendedBorders(true);
+    manager->SetAllowGlowing(true); // the fades follow the manager's permission
     const HWND wnd = Dialog(FixedDialog);
     TvxDialogWnd* d = DialogAdapterOf(wnd);
     ASSERT_NE(d, nullptr);
