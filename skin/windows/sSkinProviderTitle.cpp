@@ -50,6 +50,20 @@ int TextWidth(TCanvas& canvas, const std::string& text)
 
 } // namespace
 
+// ---- the added title
+
+void TvxAddedTitle::SetText(const std::string& text)
+{
+    text_ = text;
+    if (!owner_.InState(csLoading)) owner_.RefreshNonClient();
+}
+
+void TvxAddedTitle::SetFont(const TFont& font)
+{
+    font_ = font;
+    if (!owner_.InState(csLoading)) owner_.RefreshNonClient();
+}
+
 // ---- images and sizes
 
 void TsSkinProvider::InitTitleButtons()

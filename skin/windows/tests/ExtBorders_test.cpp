@@ -303,6 +303,63 @@ TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndAlphaBlend)
     EXPECT_EQ(BorderFormCount(), 0);
 }
 
+// Maximised, the border keeps the frame's visible rectangle: the system border off the sides and
+// the bottom, four rows off the top.
+TEST_F(ExtBorders, AMaximisedFormsBorderKeepsFourRowsOffTheTop)
+{
+    NewSkinnedForm(bsSingle);
+    const HWND border = provider->BorderWindow();
+    ShowWindow(wnd, SW_MAXIMIZE);
+    Pump();
+    TRegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(border, region.get()), ERROR);
+    RECT box{};
+    GetRgnBox(region.get(), &box);
+    const RECT b = WindowRectOf(border);
+    const int frame = GetSystemMetrics(SM_CXFIXEDFRAME);
+    EXPECT_EQ(box.left, Margin + frame);
+    EXPECT_EQ(box.top, Margin + 4);
+    EXPECT_EQ(box.right, b.right - b.left - frame - Margin);
+}
+
+// A double click on the border window ends an outline drag still pending; a border shown at alpha
+// 0 (a show animation's start) is shown while its form is not drawn.
+TEST_F(ExtBorders, TheBordersDoubleClickEndsAnOutlineDragAndAnAlphaZeroShowHidesTheForm)
+{
+    NewSkinnedForm();
+    const HWND border = provider->BorderWindow();
+    std::vector<bool> formDrawn;
+    TForm* window = provider->BorderForm()->AForm();
+    const int hook = window->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
+        if (m.Msg == WM_SHOWWINDOW && m.WParam)
+            formDrawn.push_back((GetWindowLongPtrA(wnd, GWL_STYLE) & WS_VISIBLE) != 0);
+        inherited(m);
+    });
+    for (const int alpha : {0, 255}) {
+        // The form hidden (its border with it), then marked visible as a show makes it.
+        ShowWindow(wnd, SW_HIDE);
+        Pump();
+        ASSERT_FALSE(IsWindowVisible(border));
+        SetWindowLongPtrA(wnd, GWL_STYLE, GetWindowLongPtrA(wnd, GWL_STYLE) | WS_VISIBLE);
+        provider->RefreshBorder(alpha);
+        EXPECT_TRUE(IsWindowVisible(border)) << alpha;
+        EXPECT_TRUE(IsWindowVisible(wnd)) << alpha;
+    }
+    window->UnhookWindowProc(hook);
+    EXPECT_EQ(formDrawn, (std::vector<bool>{false, true}));
+
+    ShowWindow(wnd, SW_SHOW);
+    Pump();
+    provider->ResizeMode = rmBorder;
+    const RECT r = WindowRectOf(wnd);
+    const POINT title{r.left + 150, r.top + 10};
+    SetCursorPos(title.x, title.y);
+    SendMessageA(wnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(title.x, title.y));
+    ASSERT_TRUE(TsSkinProvider::OutlineDragging());
+    SendMessageA(border, WM_NCLBUTTONDBLCLK, HTOBJECT, MAKELPARAM(r.right + 5, r.bottom + 5));
+    EXPECT_FALSE(TsSkinProvider::OutlineDragging());
+}
+
 TEST_F(ExtBorders, TheBorderIsGivenItsImageAgainOnlyWhenTheImageChangesOrTheFormMoves)
 {
     NewSkinnedForm();

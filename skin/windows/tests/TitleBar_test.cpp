@@ -424,15 +424,22 @@ TEST_F(TitleBar, TheCaptionStaysInsideItsRectangle)
 TEST_F(TitleBar, TheAddedTitleFollowsTheCaptionWhenThereIsRoom)
 {
     NewSkinnedForm();
+    // A new font or text shows at once.
+    TFont font = provider->AddedTitle().Font();
+    font.SetColor(static_cast<TColor>(RGB(1, 200, 3)));
+    provider->AddedTitle().SetFont(font);
+    EXPECT_TRUE(InkColumns(wnd, TitleBottom(), RGB(1, 200, 3)).empty());
     provider->AddedTitle().SetText("Filiale");
-    provider->AddedTitle().Font().SetColor(static_cast<TColor>(RGB(1, 200, 3)));
-    provider->RefreshNonClient();
     const std::vector<int> caption = InkColumns(wnd, TitleBottom(), TitleFont(true));
     const std::vector<int> added = InkColumns(wnd, TitleBottom(), RGB(1, 200, 3));
     ASSERT_FALSE(caption.empty());
     ASSERT_FALSE(added.empty());
     EXPECT_GE(added.front(), caption.back() + 4);
     EXPECT_LE(added.front(), caption.back() + 8);
+    font.SetColor(static_cast<TColor>(RGB(3, 100, 201)));
+    provider->AddedTitle().SetFont(font);
+    EXPECT_TRUE(InkColumns(wnd, TitleBottom(), RGB(1, 200, 3)).empty());
+    EXPECT_FALSE(InkColumns(wnd, TitleBottom(), RGB(3, 100, 201)).empty());
     // A caption that leaves less than 8 pixels: no added title.
     form()->SetCaption(std::string(40, 'W'));
     Pump();
