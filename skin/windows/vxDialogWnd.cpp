@@ -750,6 +750,11 @@ void TvxDialogWnd::WndProc(TMessage& m)
         }
         return;
     case WM_SHOWWINDOW: {
+        if (m.WParam && LayeredForHide) {
+            LayeredForHide = false;
+            SetWindowLongPtrA(wnd, GWL_EXSTYLE,
+                              GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        }
         // With desktop composition the window is layered while the system shows or hides it.
         const LONG_PTR ex = GetWindowLongPtrA(wnd, GWL_EXSTYLE);
         const bool layer = DwmCompositionEnabled() && !(ex & WS_EX_LAYERED);

@@ -761,9 +761,11 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(IsWindow(border));
     EXPECT_EQ(alphasOf(rec, copy).front(), 127);
+    EXPECT_NE(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "the dialog an empty layered window";
     ASSERT_TRUE(testrig::PumpUntil([] { return AnimationWindow == nullptr; }));
     EXPECT_FALSE(IsWindow(copy));
     ShowWindow(wnd, SW_SHOW);
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "its own look back";
     ASSERT_NE(d->BorderForm, nullptr);
     EXPECT_TRUE(IsWindowVisible(d->BorderForm->Handle()));
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "skin/windows/sAnimations.h"
@@ -512,6 +513,8 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(IsWindow(copy));
     EXPECT_TRUE(GetWindowLongPtrA(copy, GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_EQ(provider->BorderWindow(), nullptr) << "the copy shows the shadow: the border window went";
+    EXPECT_EQ(BorderFormCount(), 0);
     ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 3000));
     EXPECT_FALSE(IsWindow(copy));
     const std::vector<int> alphas = AlphasOf(CallsOf(rec, copy));
@@ -523,6 +526,8 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     // A second hide while one runs ends the first at once.
     f->Show();
     Pump();
+    ASSERT_NE(provider->BorderWindow(), nullptr) << "made again for the show";
+    EXPECT_TRUE(IsWindowVisible(provider->BorderWindow()));
     TForm* g = NewSkinnedForm();
     f->Hide();
     const HWND first = AnimationWindow;
@@ -530,6 +535,62 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     EXPECT_FALSE(IsWindow(first));
     EXPECT_NE(AnimationWindow, first);
     ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 3000));
+}
+
+// A hide is not capped: Time 1200 fades in 120 steps (a show would stop at 100).
+TEST_F(ExtBorders, ALongHideTakesAllItsSteps)
+{
+    manager->AnimEffects().FormHide.Time = 1200;
+    TForm* f = NewSkinnedForm();
+    TLayeredRecorder rec;
+    f->Hide();
+    const HWND copy = AnimationWindow;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 6000));
+    const std::vector<int> alphas = AlphasOf(CallsOf(rec, copy));
+    ASSERT_EQ(alphas.size(), 122u) << "the first image and 121 steps";
+    EXPECT_EQ(alphas[0], 127);
+    EXPECT_EQ(alphas[1], static_cast<int>(std::lround(127.5 - 127.5 / 120)));
+    EXPECT_EQ(alphas.back(), 0);
+}
+
+// Any windowed control is shown through the output window; a control that is not visible paints
+// as its parent's background.
+TEST_F(ExtBorders, AControlIsShownInTheOutputWindowAndPaintsAsItsParentWhileHidden)
+{
+    manager->SetExtendedBorders(false);
+    TForm* f = NewSkinnedForm();
+    auto* panel = new TPanel(f);
+    panel->SetParent(f);
+    panel->SetBounds(20, 30, 60, 40);
+    Pump();
+    static std::vector<std::string> made;
+    made.clear();
+    HHOOK hook = SetWindowsHookExA(
+        WH_CBT,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            if (code == HCBT_CREATEWND) {
+                const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(l)->lpcs;
+                made.emplace_back(cs->lpszName ? cs->lpszName : "");
+            }
+            return CallNextHookEx(nullptr, code, w, l);
+        },
+        nullptr, GetCurrentThreadId());
+    const bool shown = AnimShowForm(panel, 30, 255, 0);
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(shown);
+    EXPECT_NE(std::find(made.begin(), made.end(), "vxOutputWindow"), made.end());
+
+    panel->SetVisible(false);
+    TBitmap picture(60, 40);
+    picture.SetPixelFormat(pf24bit);
+    PaintControlToBitmap(&picture, panel, 0, 0, nullptr);
+    TBitmap* image = provider->FormImage();
+    ASSERT_NE(image, nullptr);
+    for (const POINT p : {POINT{1, 1}, POINT{30, 20}, POINT{58, 38}})
+        EXPECT_EQ(picture.Canvas().Pixel(p.x, p.y),
+                  image->Canvas().Pixel(provider->ClientOffsetX() + 20 + p.x, provider->ClientOffsetY() + 30 + p.y))
+            << p.x << "," << p.y;
 }
 
 TEST_F(ExtBorders, SkinChangeAnimatesEachVisibleForm)
