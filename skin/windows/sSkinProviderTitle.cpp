@@ -350,7 +350,9 @@ void TsSkinProvider::DrawButton(TBitmap* image, TsCaptionButton& b, TsTitleButto
     }
     if (!user || user->Glyph().Empty()) return;
     TBitmap& glyph = user->Glyph();
-    const int x = r.Left + (r.Right - r.Left - glyph.Width()) / 2, y = r.Top + (r.Bottom - r.Top - glyph.Height()) / 2;
+    // Centred, one pixel lower while pressed.
+    const int x = r.Left + (r.Right - r.Left - glyph.Width()) / 2,
+              y = r.Top + (r.Bottom - r.Top - glyph.Height()) / 2 + (state == 2 ? 1 : 0);
     if (glyph.PixelFormat() == pf32bit) {
         DrawAlphaBitmap(image, TRect{x, y, x + glyph.Width(), y + glyph.Height()}, &glyph,
                         TRect{0, 0, glyph.Width(), glyph.Height()}, 0, !enabled, clNone, false);

@@ -275,7 +275,7 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     const HWND after = IsIconic(owner) ? GetWindow(owner, GW_HWNDPREV) : owner;
     const int x = ownerRect.left - LeftMargin(), y = ownerRect.top - TopMargin();
     const bool zoomed = IsZoomed(owner) != 0;
-    if (zoomed) h -= BottomMargin() + FrameWidth(owner, nullptr, false);
+    if (zoomed && provider_) h -= BottomMargin() + FrameWidth(owner, nullptr, false);
     const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
     // A border that lies in its place already, right behind its form, is not moved again.
     RECT now{};

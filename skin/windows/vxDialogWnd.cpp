@@ -131,6 +131,7 @@ TvxDialogWnd::~TvxDialogWnd()
     StopButtonAnimations();
     for (TvxDialogButton& b : Buttons)
         if (b.GlowID >= 0) HideGlow(b.GlowID);
+    ClearGlows();
     FreeBrush();
     delete std::exchange(BorderForm, nullptr);
     if (captionFont_) DeleteObject(captionFont_);

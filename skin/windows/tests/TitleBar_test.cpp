@@ -266,6 +266,11 @@ TEST_F(TitleBar, UserButtonGlyphsAndWidths)
     const int qx = q.Left + (q.Right - q.Left - 10) / 2, qy = q.Top + (q.Bottom - q.Top - 10) / 2;
     EXPECT_EQ(WindowPixel(wnd, qx + 2, qy + 5), RGB(10, 20, 30));
     EXPECT_EQ(WindowPixel(wnd, qx + 7, qy + 5), TitleColor(true));
+    // Pressed, the glyph stands one pixel lower.
+    EXPECT_NE(WindowPixel(wnd, px + 5, py + 10), RGB(9, 99, 199));
+    SendMessageA(wnd, WM_NCLBUTTONDOWN, htUserButton, 0);
+    EXPECT_EQ(WindowPixel(wnd, px + 5, py + 10), RGB(9, 99, 199));
+    EXPECT_NE(WindowPixel(wnd, px + 5, py), RGB(9, 99, 199));
     EXPECT_EQ(CaptionButtonWidth(manager, -1), 21);
     Use("Colors"); // a skin without any button image
     TsTitleButton bare;
