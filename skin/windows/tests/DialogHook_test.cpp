@@ -795,6 +795,8 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     AnimationsEnd();
 }
 
+namespace {
+
 std::vector<WPARAM>* sysCommands = nullptr;
 
 // Writes down the system commands a window gets and swallows them (the window procedure below it
@@ -807,6 +809,8 @@ LRESULT CALLBACK RecordSysCommands(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     return CallWindowProcA(reinterpret_cast<WNDPROC>(GetPropA(wnd, "below")), wnd, msg, wParam, lParam);
 }
+
+} // namespace
 
 // A sizeable dialog is sized from the shadow band of its border window, where the sizing cursor
 // shows: a press on the band's right edge (the border window answers HTOBJECT to the system's hit
@@ -883,6 +887,26 @@ TEST_F(DialogHook, CaptionHeightAndTitleFadesFollowTheSkinAndTheManager)
     }
 }
 
+namespace {
+
+// A dialog procedure that keeps the dialog's own region (16802 to message 48205 with wParam 16802).
+INT_PTR CALLBACK KeepsItsOwnRegion(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != 48205 || wp != 16802) return TDialogTemplate::Proc(w, msg, wp, lp);
+    SetWindowLongPtrA(w, DWLP_MSGRESULT, 16802);
+    return TRUE;
+}
+
+// A dialog procedure that notes the extended style the dialog has when it gets WM_SHOWWINDOW.
+LONG_PTR exStyleAtShow = -1;
+INT_PTR CALLBACK NoteExStyleAtShow(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_SHOWWINDOW) exStyleAtShow = GetWindowLongPtrA(w, GWL_EXSTYLE);
+    return TDialogTemplate::Proc(w, msg, wp, lp);
+}
+
+} // namespace
+
 // A dialog keeps its own region where it asks for that (16802 to message 48205 with wParam
 // 16802) and as a popup without a caption; any other gets the skin's.
 TEST_F(DialogHook, TheSkinsRegionUnlessTheDialogKeepsItsOwn)
@@ -895,12 +919,7 @@ TEST_F(DialogHook, TheSkinsRegionUnlessTheDialogKeepsItsOwn)
         {FixedDialog, false, true}, {FixedDialog, true, false}, {WS_POPUP | WS_BORDER | WS_VISIBLE, false, false}};
     for (const auto& row : rows) {
         TDialogTemplate t(row.style & ~static_cast<DWORD>(WS_VISIBLE), L"Kasse");
-        const DLGPROC keepsItsOwn = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> INT_PTR {
-            if (msg != 48205 || wp != 16802) return TDialogTemplate::Proc(w, msg, wp, lp);
-            SetWindowLongPtrA(w, DWLP_MSGRESULT, 16802);
-            return TRUE;
-        };
-        const HWND wnd = t.Open(nullptr, row.refuses ? keepsItsOwn : TDialogTemplate::Proc);
+        const HWND wnd = t.Open(nullptr, row.refuses ? KeepsItsOwnRegion : TDialogTemplate::Proc);
         opened.push_back(wnd);
         ASSERT_NE(DialogAdapterOf(wnd), nullptr);
         ShowWindow(wnd, SW_SHOW);
@@ -920,14 +939,11 @@ TEST_F(DialogHook, TheSkinsRegionUnlessTheDialogKeepsItsOwn)
 // With desktop composition the dialog is layered while the system shows it.
 TEST_F(DialogHook, WithCompositionTheDialogIsLayeredWhileItIsShown)
 {
-    static LONG_PTR seen;
+    LONG_PTR& seen = exStyleAtShow;
     seen = -1;
     // The dialog's own procedure notes the extended style it has while the system shows it.
     TDialogTemplate t(FixedDialog & ~static_cast<DWORD>(WS_VISIBLE), L"Kasse");
-    const HWND wnd = t.Open(nullptr, [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> INT_PTR {
-        if (msg == WM_SHOWWINDOW) seen = GetWindowLongPtrA(w, GWL_EXSTYLE);
-        return TDialogTemplate::Proc(w, msg, wp, lp);
-    });
+    const HWND wnd = t.Open(nullptr, NoteExStyleAtShow);
     opened.push_back(wnd);
     ASSERT_NE(DialogAdapterOf(wnd), nullptr);
     const auto saved = DwmIsCompositionEnabledProc();

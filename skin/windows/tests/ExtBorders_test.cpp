@@ -554,45 +554,6 @@ TEST_F(ExtBorders, ALongHideTakesAllItsSteps)
     EXPECT_EQ(alphas.back(), 0);
 }
 
-// Any windowed control is shown through the output window; a control that is not visible paints
-// as its parent's background.
-TEST_F(ExtBorders, AControlIsShownInTheOutputWindowAndPaintsAsItsParentWhileHidden)
-{
-    manager->SetExtendedBorders(false);
-    TForm* f = NewSkinnedForm();
-    auto* panel = new TPanel(f);
-    panel->SetParent(f);
-    panel->SetBounds(20, 30, 60, 40);
-    Pump();
-    static std::vector<std::string> made;
-    made.clear();
-    HHOOK hook = SetWindowsHookExA(
-        WH_CBT,
-        [](int code, WPARAM w, LPARAM l) -> LRESULT {
-            if (code == HCBT_CREATEWND) {
-                const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(l)->lpcs;
-                made.emplace_back(cs->lpszName ? cs->lpszName : "");
-            }
-            return CallNextHookEx(nullptr, code, w, l);
-        },
-        nullptr, GetCurrentThreadId());
-    const bool shown = AnimShowForm(panel, 30, 255, 0);
-    UnhookWindowsHookEx(hook);
-    EXPECT_TRUE(shown);
-    EXPECT_NE(std::find(made.begin(), made.end(), "vxOutputWindow"), made.end());
-
-    panel->SetVisible(false);
-    TBitmap picture(60, 40);
-    picture.SetPixelFormat(pf24bit);
-    PaintControlToBitmap(&picture, panel, 0, 0, nullptr);
-    TBitmap* image = provider->FormImage();
-    ASSERT_NE(image, nullptr);
-    for (const POINT p : {POINT{1, 1}, POINT{30, 20}, POINT{58, 38}})
-        EXPECT_EQ(picture.Canvas().Pixel(p.x, p.y),
-                  image->Canvas().Pixel(provider->ClientOffsetX() + 20 + p.x, provider->ClientOffsetY() + 30 + p.y))
-            << p.x << "," << p.y;
-}
-
 TEST_F(ExtBorders, SkinChangeAnimatesEachVisibleForm)
 {
     NewSkinnedForm();
@@ -648,6 +609,36 @@ TEST_F(ExtBorders, WithoutLayeredWindowsTheShowCrossFadesInTheOutputWindow)
     EXPECT_NE(std::find(created.begin(), created.end(), "vxOutputWindow popup"), created.end());
     EXPECT_EQ(FindWindowExA(nullptr, nullptr, nullptr, "vxOutputWindow"), nullptr);
     EXPECT_TRUE(IsWindowVisible(f->Handle()));
+}
+
+// Any windowed control is shown through the output window; a control that is not visible paints
+// as its parent's background.
+TEST_F(ExtBorders, AControlIsShownInTheOutputWindowAndPaintsAsItsParentWhileHidden)
+{
+    manager->SetExtendedBorders(false);
+    TForm* f = NewSkinnedForm();
+    auto* panel = new TPanel(f);
+    panel->SetParent(f);
+    panel->SetBounds(20, 30, 60, 40);
+    Pump();
+    std::vector<std::string> made;
+    createdWindows = &made;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, &NoteCreated, nullptr, GetCurrentThreadId());
+    const bool shown = AnimShowForm(panel, 30, 255, 0);
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(shown);
+    EXPECT_NE(std::find(made.begin(), made.end(), "vxOutputWindow"), made.end());
+
+    panel->SetVisible(false);
+    TBitmap picture(60, 40);
+    picture.SetPixelFormat(pf24bit);
+    PaintControlToBitmap(&picture, panel, 0, 0, nullptr);
+    TBitmap* image = provider->FormImage();
+    ASSERT_NE(image, nullptr);
+    for (const POINT p : {POINT{1, 1}, POINT{30, 20}, POINT{58, 38}})
+        EXPECT_EQ(picture.Canvas().Pixel(p.x, p.y),
+                  image->Canvas().Pixel(provider->ClientOffsetX() + 20 + p.x, provider->ClientOffsetY() + 30 + p.y))
+            << p.x << "," << p.y;
 }
 
 TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)
