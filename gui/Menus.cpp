@@ -5,6 +5,7 @@
 
 #include "gui/Forms.h"
 #include "gui/Graphics.h"
+#include "gui/SysLocale.h"
 #include "gui/ImgList.h"
 #include "gui/base/SysUtils.h"
 
@@ -467,8 +468,30 @@ void TMenu::SetProperty(const std::string& name, const TPropValue& v)
 {
     if (SameText(name, "OwnerDraw")) SetOwnerDraw(v.AsBool());
     else if (SameText(name, "AutoMerge")) {
+    } else if (SameText(name, "ParentBiDiMode")) SetParentBiDiMode(v.AsBool());
+    else if (SameText(name, "BiDiMode")) {
+        static const char* const modes[] = {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
+                                            "bdRightToLeftReadingOnly"};
+        for (int i = 0; i < 4; ++i)
+            if (SameText(v.AsIdent(), modes[i])) return SetBiDiMode(static_cast<TBiDiMode>(i));
+        UnknownProperty(name);
     } else TComponent::SetProperty(name, v);
 }
+
+TBiDiMode TMenu::BiDiMode() const
+{
+    if (!parentBiDiMode_) return biDiMode_;
+    const auto* control = dynamic_cast<const TControl*>(Owner());
+    return control ? control->BiDiMode() : bdLeftToRight;
+}
+
+void TMenu::SetBiDiMode(TBiDiMode mode)
+{
+    biDiMode_ = mode;
+    parentBiDiMode_ = false;
+}
+
+bool TMenu::IsRightToLeft() const { return SysLocale().MiddleEast && BiDiMode() != bdLeftToRight; }
 
 void TMenu::Notification(TComponent* c)
 {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/Controls.h"
 #include "gui/base/Classes.h"
 #include "gui/base/Handles.h"
 
@@ -182,6 +183,17 @@ class TMenu : public TComponent {
     void SetMenuAnimation(unsigned v) { menuAnimation_ = v; }
     // Menus of child forms are never merged into the main form's menu.
     bool AutoMerge() const { return false; }
+    // The reading order of the menu: with ParentBiDiMode (the default) the mode of the control
+    // that owns the menu (bdLeftToRight without one); setting BiDiMode ends that.
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode mode);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool v) { parentBiDiMode_ = v; }
+    // The menu reads right to left: a Middle-East system (SysLocale) and a mode other than
+    // bdLeftToRight. Its owner-drawn items are then drawn mirrored (glyphs at the right, texts
+    // right-aligned).
+    bool IsRightToLeft() const;
+    // OwnerDraw, AutoMerge, BiDiMode (bdLeftToRight ...), ParentBiDiMode.
     void SetProperty(const std::string& name, const TPropValue& value) override;
     void Notification(TComponent* component) override;
 
@@ -194,6 +206,8 @@ private:
     bool ownerDraw_ = false;
     TCustomImageList* images_ = nullptr;
     unsigned menuAnimation_ = 0;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
 };
 
 class TMainMenu : public TMenu {

@@ -116,7 +116,7 @@ constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67; // 45123
 
 // Reflected notifications.
 constexpr UINT CN_BASE = 0xBC00;
-constexpr UINT SM_MENUITEMPOPUP = 0xBCB3;   // lParam the menu, wParam the item's position
+constexpr UINT SM_MENUITEMPOPUP = 0xBCB3;   // wParam 0, lParam the menu item (a TMenuItem)
 constexpr UINT SM_MENUWINDOWPOPUP = 0xBCB4; // lParam the popup window
 constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
 constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gui/Forms.h"
+#include "gui/Menus.h"
 #include "gui/Messages.h"
 #include "skin/engine/sHooks.h"
 #include "skin/engine/sMessages.h"
@@ -24,7 +25,7 @@ void ClearGlows()
 }
 
 // The menu messages of skinned menus to the application window.
-constexpr UINT MenuItemPopup = 0xBCB3;   // 48307: lParam the menu item (HMENU in the low part)
+constexpr UINT MenuItemPopup = 0xBCB3;   // 48307: wParam 0, lParam the menu item (TMenuItem)
 constexpr UINT MenuWindowPopup = 0xBCB4; // 48308: lParam the popup window
 
 } // namespace
@@ -118,11 +119,13 @@ bool TsSkinManager::MainWindowHook(TMessage& message)
     if (!skinnedPopups_) return false;
     switch (message.Msg) {
     case MenuItemPopup: {
-        // lParam: the menu (low part) and the item's position (WParam) whose popup opened.
-        const HMENU menu = reinterpret_cast<HMENU>(message.LParam);
-        if (!menu) return true;
+        // lParam: the menu item painted before its popup window was known (one freed meanwhile,
+        // or not shown, does nothing); the window is found at the item's place.
+        const TMenuItem* shown = TMenuItem::FromData(static_cast<ULONG_PTR>(message.LParam));
+        if (!shown || !shown->MenuHandle() || shown->MenuIndex() < 0) return true;
+        const HMENU menu = shown->MenuHandle();
         RECT r;
-        const UINT item = static_cast<UINT>(message.WParam);
+        const UINT item = static_cast<UINT>(shown->MenuIndex());
         if (!GetMenuItemRect(nullptr, menu, item, &r)) {
             const HWND owner = Application ? Application->AppWindow() : nullptr;
             if (!GetMenuItemRect(owner, menu, item, &r)) return true;

@@ -265,6 +265,28 @@ std::unique_ptr<TBitmap> DialogSnapshot(TvxDialogWnd& dialog, POINT& origin)
 
 } // namespace
 
+// The window is made layered and fully transparent (a clear image of its size at alpha 0), so
+// that it stays unseen while it is shown and prepared; false when it was layered already or
+// layered windows are missing.
+bool MakeTransparentLayered(HWND wnd)
+{
+    const TUpdateLayeredWindowProc update = UpdateLayeredWindowEntry();
+    const LONG_PTR ex = GetWindowLongPtrA(wnd, GWL_EXSTYLE);
+    if (!update || !LayeredWindowsAvailable() || (ex & WS_EX_LAYERED)) return false;
+    SetWindowLongPtrA(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    SIZE size{std::max(1, static_cast<int>(r.right - r.left)), std::max(1, static_cast<int>(r.bottom - r.top))};
+    std::unique_ptr<TBitmap> clear = CreateBmp32(size.cx, size.cy);
+    PatBlt(clear->Canvas().Handle(), 0, 0, size.cx, size.cy, BLACKNESS);
+    POINT source{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
+    HDC screen = GetDC(nullptr);
+    update(wnd, screen, nullptr, &size, clear->Canvas().Handle(), &source, 0x1FFFFFFF, &blend, ULW_ALPHA);
+    ReleaseDC(nullptr, screen);
+    return true;
+}
+
 unsigned AnimationFrameCount() { return animationFrames; }
 
 int AnimationSteps(int time) { return std::clamp(time, 0, 1000) / 10; }
@@ -303,6 +325,18 @@ void PaintControlToBitmap(TBitmap* bitmap, TControl* control, int x, int y, TsSk
     if (!bitmap || !control) return;
     const HDC dc = bitmap->Canvas().Handle();
     auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (!control->Visible() && control->Parent() && !provider) {
+        // What the parent shows where the control would be.
+        TsBackgroundInfo info;
+        info.R = TRect{control->Left(), control->Top(), control->Left() + control->Width(),
+                       control->Top() + control->Height()};
+        GetParentBackground(control->Parent(), info, false);
+        if (info.BgType == btCache && info.Bmp)
+            BitBlt(dc, x, y, control->Width(), control->Height(), info.Bmp->Canvas().Handle(),
+                   info.Offset.X + control->Left(), info.Offset.Y + control->Top(), SRCCOPY);
+        else FillDC(dc, TRect{x, y, x + control->Width(), y + control->Height()}, info.Color);
+        return;
+    }
     const int saved = SaveDC(dc);
     OffsetViewportOrgEx(dc, x, y, nullptr);
     if (!provider || !provider->BorderForm()) IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
@@ -360,13 +394,19 @@ void ShowOutputWindow(TControl* control)
 
 bool AnimShowForm(TForm* form, int time, int finalAlpha, int mode)
 {
-    if (!form || !form->HandleAllocated() || !form->Visible() || IsIconic(form->Handle())) return false;
+    return AnimShowForm(static_cast<TWinControl*>(form), time, finalAlpha, mode);
+}
+
+bool AnimShowForm(TWinControl* control, int time, int finalAlpha, int mode)
+{
+    if (!control || !control->HandleAllocated() || !control->Visible() || IsIconic(control->Handle())) return false;
     const int steps = AnimationSteps(time);
     finalAlpha = std::clamp(finalAlpha, 0, 255);
-    TsSkinProvider* provider = TsSkinProvider::Of(form);
+    auto* form = dynamic_cast<TForm*>(control);
+    TsSkinProvider* provider = form ? TsSkinProvider::Of(form) : nullptr;
     AnimationRunning = true;
     if (!provider || !provider->IsSkinned() || !LayeredWindowsAvailable() || !UpdateLayeredWindowEntry()) {
-        const bool shown = FallbackShow(form, steps);
+        const bool shown = FallbackShow(control, steps);
         AnimationRunning = false;
         return shown;
     }
@@ -456,7 +496,9 @@ void AnimHideForm(TsSkinProvider& provider)
     if (TvxBorderForm* border = provider.BorderForm()) {
         x -= border->LeftMargin();
         y -= border->TopMargin();
-        ShowWindow(border->Handle(), SW_HIDE);
+        // The copy shows the border's shadow now: the border window goes (the form makes it
+        // again when it is shown).
+        provider.UpdateExtBorders(false);
     }
     TForm* copy = NewCopyWindow();
     copy->SetBounds(x, y, snapshot->Width(), snapshot->Height());
@@ -466,7 +508,9 @@ void AnimHideForm(TsSkinProvider& provider)
 void StartHideAnimation(TForm* copy, std::unique_ptr<TBitmap> snapshot, int time, int startAlpha, int mode)
 {
     if (hideTimer) hideTimer->FreeCopy();
-    const int steps = AnimationSteps(time);
+    // Ending program: the steps run in a loop, so they are capped as a show's are.
+    const bool ending = Application && Application->Terminated();
+    const int steps = ending ? AnimationSteps(time) : std::max(time, 0) / 10;
     if (steps == 0 || !snapshot || !UpdateLayeredWindowEntry()) {
         if (copy) copy->Free();
         return;
@@ -534,6 +578,8 @@ void AnimHideDialog(TvxDialogWnd& dialog)
     TForm* copy = NewCopyWindow();
     copy->SetBounds(r.left - origin.x, r.top - origin.y, snapshot->Width(), snapshot->Height());
     StartHideAnimation(copy, std::move(snapshot), hide.Time, 255, hide.Mode);
+    // Only the fading copy is seen: the dialog's own window is an empty layered one meanwhile.
+    if (MakeTransparentLayered(wnd)) dialog.LayeredForHide = true;
 }
 
 // ---- the output window

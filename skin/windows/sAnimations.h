@@ -6,8 +6,10 @@
 // cross-fades over the old screen image in an output window ("vxOutputWindow", a purple popup)
 // laid over the control.
 //
-// Times: Steps = min(Time, 1000) div 10 (a longer Time counts as 1000 ms, so the GUI thread is
-// never blocked for longer); Steps 0 shows the final image at once and animates nothing.
+// Times: a show has Steps = min(Time, 1000) div 10 (a longer Time counts as 1000 ms: a show
+// blocks the GUI thread for its whole length, and Time goes up to 65535 ms); a hide, which runs
+// on the hide timer, Steps = Time div 10 (capped like a show only while the program ends, when
+// its steps run in a loop). Steps 0 shows the final image at once and animates nothing.
 //
 //   show, Time 200, FinalAlpha 255:  alpha 0 (first image), then 21 frames 13, 26, ... 255
 //   hide, Time 100, StartAlpha 255:  alpha 127, then 11 ticks down by 12.75 to 0, copy freed
@@ -34,13 +36,18 @@ enum : int { atFadingMode = 0, atAeroMode = 1 };
 
 // min(time, 1000) div 10.
 int AnimationSteps(int time);
+// The window made layered and fully transparent (a clear image of its size at alpha 0), so that
+// it stays unseen while it is shown or prepared; false when it was layered already or layered
+// windows are missing.
+bool MakeTransparentLayered(HWND wnd);
 
 // The layered path of AnimShowForm with the border window as the copy: its image with the
 // form's children painted over it is faded in, then the border takes its place again; true
 // when the form was redrawn at the end.
 bool AnimShowBorderForm(TvxBorderForm& border, int time, int finalAlpha, int mode);
 // The form's last image (its border's too) faded out by the hide timer with FormHide's time and
-// mode; an MDI child is not animated.
+// mode; the border window is freed (the form makes it again when it is shown); an MDI child is
+// not animated.
 void AnimHideForm(TsSkinProvider& provider);
 // A skinned dialog's show: its image with its children printed in (over its border's shadow)
 // faded in by its border window, or by a copy window when it has none, in Steps + 1 frames
@@ -48,13 +55,17 @@ void AnimHideForm(TsSkinProvider& provider);
 // being shown, before the dialog itself appears.
 void AnimShowDialog(TvxDialogWnd& dialog, int time, int finalAlpha, int mode);
 // A skinned dialog's hide: the same image faded out by the hide timer with DialogHide's time
-// and mode; the dialog itself is hidden already, its border window is hidden here.
+// and mode; the dialog itself is hidden already, its border window is hidden here, and the
+// dialog's own window is made an empty layered window meanwhile (it is given back its look when
+// it is shown again).
 void AnimHideDialog(TvxDialogWnd& dialog);
 // Starts the fade-out of copy (a layered form, owned from now on) showing snapshot; an earlier
 // hide still running is ended at once. Nothing (the copy freed) when Time div 10 is 0.
 void StartHideAnimation(TForm* copy, std::unique_ptr<TBitmap> snapshot, int time, int startAlpha, int mode);
 // The control and its windowed descendants painted into bitmap, the control's top-left at
-// (x, y): a skinned control (answering command 7) prints itself (WM_PRINT, frame and client; a
+// (x, y): a control that is not visible (with a parent, painted without provider) shows its
+// parent's background there (command 34: the parent's cache bitmap at the control's place, or
+// its colour); a skinned control (answering command 7) prints itself (WM_PRINT, frame and client; a
 // skinned MDI child gives its provider's image) and then its children, any other paints through
 // PaintTo. An MDI main form's visible children follow at their places in its client window, the
 // lowest first, inside the client area. With a provider that has a border the alpha of the

@@ -63,14 +63,9 @@ void TsSkinProvider::PrepareMenuObject(TComponent* object, bool skinned)
         };
         for (int i = 0; i < main->Items()->Count(); ++i)
             init(main->Items()->Items(i));
-        const bool line = skinned && drawNonClientArea_;
-        menus->InitMainMenu(main, line);
-        // The line's items are drawn over the provider's image even when popups stay plain:
-        // the provider paints the whole line, so an item the system would draw as a string
-        // would show only while the mouse is over it.
-        if (line && !manager->SkinnedPopups())
-            for (int i = 0; i < main->Items()->Count(); ++i)
-                menus->InitItem(main->Items()->Items(i), true);
+        // Without skinned popups the line stays the system's (its items are not owner-drawn);
+        // the provider, which paints the whole line, writes their captions plainly.
+        menus->InitMainMenu(main, skinned && drawNonClientArea_);
     } else if (auto* popup = dynamic_cast<TPopupMenu*>(object)) {
         menus->InitMenu(popup, popups);
     }
@@ -108,10 +103,23 @@ void TsSkinProvider::PaintMenuItems(TBitmap* image)
     if (!menu) return;
     for (int i = 0; i < menu->Items()->Count(); ++i) {
         TMenuItem* item = menu->Items()->Items(i);
-        // Only the items that the skinned menus draw: the others are the system's.
-        if (!item->Visible() || !item->OnAdvancedDrawItem || !item->OnMeasureItem) continue;
+        if (!item->Visible()) continue;
         const RECT r = MenuItemImageRect(item);
-        if (!IsRectEmpty(&r)) item->OnAdvancedDrawItem(item, &image->Canvas(), r, ImageItemState);
+        if (IsRectEmpty(&r)) continue;
+        if (item->OnAdvancedDrawItem && item->OnMeasureItem) {
+            item->OnAdvancedDrawItem(item, &image->Canvas(), r, ImageItemState);
+            continue;
+        }
+        // An item the skin does not draw (the line left plain): its caption as the system writes
+        // it, over the line, so that it shows while the provider paints the frame.
+        TCanvas& canvas = image->Canvas();
+        if (Screen) canvas.Font() = Screen->MenuFont();
+        const TSelectGuard font(canvas.Handle(), canvas.Font().Handle());
+        SetBkMode(canvas.Handle(), TRANSPARENT);
+        SetTextColor(canvas.Handle(), GetSysColor(item->Enabled() ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+        RECT text = r;
+        DrawTextA(canvas.Handle(), item->Caption().c_str(), -1, &text,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_HIDEPREFIX);
     }
 }
 
@@ -171,14 +179,18 @@ void TsSkinableMenus::DrawLineItem(TMenuItem* item, TCanvas& canvas, const RECT&
     if (owner_->IsValidSkinIndex(section))
         PaintSection(bmp.get(), TRect{0, 0, w, h}, section, owner_, lit ? 1 : 0, MakeCacheInfo(bg.get(), 0, 0));
     else BitBlt(bmp->Canvas().Handle(), 0, 0, w, h, bg->Canvas().Handle(), 0, 0, SRCCOPY);
+    // The glyph 3 pixels from the left, or from the right in a right-to-left menu; the text beside it.
+    const TMenu* parentMenu = item->GetParentMenu();
+    const bool rightToLeft = parentMenu && parentMenu->IsRightToLeft();
     int left = 0;
     if (TCustomImageList* list = item->GetImageList(); list && item->ImageIndex() >= 0) {
-        list->Draw(bmp->Canvas(), 3, (h - list->Height()) / 2, item->ImageIndex(), item->Enabled());
+        list->Draw(bmp->Canvas(), rightToLeft ? w - 3 - list->Width() : 3, (h - list->Height()) / 2, item->ImageIndex(),
+                   item->Enabled());
         left = 3 + list->Width();
     } else if (item->HasBitmap()) {
-        const int o = item->Enabled() ? 0 : 1;
-        bmp->Canvas().Draw(3 + o, (h - item->Bitmap().Height()) / 2 + o, item->Bitmap());
-        left = 3 + item->Bitmap().Width();
+        const int o = item->Enabled() ? 0 : 1, gw = item->Bitmap().Width();
+        bmp->Canvas().Draw((rightToLeft ? w - 3 - gw : 3) + o, (h - item->Bitmap().Height()) / 2 + o, item->Bitmap());
+        left = 3 + gw;
     }
     PrepareFont(bmp->Canvas(), item);
     const UINT align = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : 0;
@@ -186,7 +198,8 @@ void TsSkinableMenus::DrawLineItem(TMenuItem* item, TCanvas& canvas, const RECT&
                        ((state & odNoAccel) ? DT_HIDEPREFIX : 0);
     const int line = owner_->GetSkinIndex("MENULINE");
     WriteSectionTextEx(bmp->Canvas(), item->Caption(), item->Enabled(), owner_, lit ? 1 : 0,
-                       owner_->IsValidSkinIndex(line) ? line : section, flags, TRect{left, 0, w, h});
+                       owner_->IsValidSkinIndex(line) ? line : section, flags,
+                       rightToLeft ? TRect{0, 0, w - left, h} : TRect{left, 0, w, h});
     if (OnDrawItem) OnDrawItem(item, &bmp->Canvas(), RECT{0, 0, w, h}, state, smTopLine);
     BitBlt(canvas.Handle(), rect.left, rect.top, w, h, bmp->Canvas().Handle(), 0, 0, SRCCOPY);
 }

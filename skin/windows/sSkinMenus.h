@@ -19,8 +19,12 @@
 //   menus.SyncActive(false);         // only the handlers this object set are taken away
 //
 // A popup window whose item is painted before the window is known gets skinned later: the
-// message 48307 (menu handle in lParam, the item's position in wParam) goes to the
-// application's window, where the manager finds the window and calls HookPopupWindow.
+// message 48307 (wParam 0, the item in lParam) goes to the application's window, where the
+// manager finds the window at the item's place and calls HookPopupWindow.
+//
+// A right-to-left menu (TMenu::IsRightToLeft: a Middle-East system and a BiDiMode other than
+// bdLeftToRight) is drawn mirrored: glyphs flipped at the right edge, texts right-aligned beside
+// them, shortcuts from the left (6 pixels in); in the menu line the glyph stands at the right.
 #pragma once
 
 #include <windows.h>
@@ -119,7 +123,8 @@ private:
     void DrawBorders(TsMenuInfo& info, const TMenuItem* item, HDC windowDC, const RECT& rect);
     void DrawDivider(TsMenuInfo& info, TCanvas& canvas, const RECT& rect, POINT offset);
     void DrawCaption(TsMenuInfo& info, const TMenuItem* item, TCanvas& canvas, const RECT& rect, POINT offset);
-    void DrawCheckAndGlyph(TMenuItem* item, TBitmap& bmp, TOwnerDrawState state);
+    // rightToLeft: the glyph stands mirrored at the right edge (a right-to-left menu).
+    void DrawCheckAndGlyph(TMenuItem* item, TBitmap& bmp, TOwnerDrawState state, bool rightToLeft);
     void AskExtraLine(const TMenuItem* first);
 
     TsSkinManager* owner_;

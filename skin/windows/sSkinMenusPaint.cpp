@@ -42,6 +42,21 @@ const char* WindowMenuSymbol(const TMenuItem* item)
     }
 }
 
+// The rectangle of dc mirrored left to right in place.
+void MirrorRect(HDC dc, int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0) return;
+    auto copy = CreateBmp24(w, h);
+    BitBlt(copy->Canvas().Handle(), 0, 0, w, h, dc, x, y, SRCCOPY);
+    StretchBlt(dc, x + w - 1, y, -w, h, copy->Canvas().Handle(), 0, 0, w, h, SRCCOPY);
+}
+
+bool RightToLeft(const TMenuItem* item)
+{
+    const TMenu* menu = item->GetParentMenu();
+    return menu && menu->IsRightToLeft();
+}
+
 } // namespace
 
 // ---- the popup's background
@@ -183,7 +198,7 @@ void TsSkinableMenus::DrawCaption(TsMenuInfo& info, const TMenuItem* item, TCanv
     BitBlt(canvas.Handle(), rect.left, rect.top, w, h, bmp->Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
-void TsSkinableMenus::DrawCheckAndGlyph(TMenuItem* item, TBitmap& bmp, TOwnerDrawState state)
+void TsSkinableMenus::DrawCheckAndGlyph(TMenuItem* item, TBitmap& bmp, TOwnerDrawState state, bool rightToLeft)
 {
     const int h = bmp.Height();
     TCustomImageList* list = item->GetImageList();
@@ -197,17 +212,21 @@ void TsSkinableMenus::DrawCheckAndGlyph(TMenuItem* item, TBitmap& bmp, TOwnerDra
             DrawMaskGlyph(&bmp, TPoint{Margin, (h - (f.Bottom - f.Top)) / 2}, 0, owner_, mask);
         }
     }
+    // Right to left the glyph is drawn mirrored at the same distance from the right edge.
+    const auto place = [&](int o, int w) { return rightToLeft ? bmp.Width() - o - w : o; };
     if (item->HasBitmap()) {
         TBitmap& glyph = item->Bitmap();
-        const int o = (h - glyph.Height()) / 2;
-        bmp.Canvas().Draw(o, o, glyph);
+        const int o = (h - glyph.Height()) / 2, x = place(o, glyph.Width());
+        bmp.Canvas().Draw(x, o, glyph);
+        if (rightToLeft) MirrorRect(bmp.Canvas().Handle(), x, o, glyph.Width(), glyph.Height());
     } else if (image) {
-        const int o = (h - list->Height()) / 2;
+        const int o = (h - list->Height()) / 2, x = place(o, list->Width());
         if (state & odChecked)
             if (const int s = owner_->GetSkinIndex("SPEEDBUTTON_SMALL"); owner_->IsValidSkinIndex(s))
-                PaintSection(&bmp, TRect{o - 1, o - 1, o + list->Width() + 1, o + list->Height() + 1}, s, owner_, 0,
+                PaintSection(&bmp, TRect{x - 1, o - 1, x + list->Width() + 1, o + list->Height() + 1}, s, owner_, 0,
                              TsCacheInfo{});
-        list->Draw(bmp.Canvas(), o, o, item->ImageIndex(), item->Enabled());
+        list->Draw(bmp.Canvas(), x, o, item->ImageIndex(), item->Enabled());
+        if (rightToLeft) MirrorRect(bmp.Canvas().Handle(), x, o, list->Width(), list->Height());
     } else if (const char* symbol = WindowMenuSymbol(item)) {
         TCanvas& c = bmp.Canvas();
         c.Font().SetName("Webdings");
@@ -242,12 +261,12 @@ void TsSkinableMenus::DrawItem(TMenuItem* item, TCanvas& canvas, const RECT& rec
         DrawBorders(*info, item, windowDC, r);
         ReleaseDC(wnd, windowDC);
     } else if (Application && Application->AppWindowMade() && item->MenuHandle()) {
-        // The popup window is not known yet: the application's window skins it later.
+        // The popup window is not known yet: the application's window skins it later, found at
+        // the item's place.
         const HWND app = Application->AppWindow();
         MSG queued;
         if (!PeekMessageA(&queued, app, MenuItemPopup, MenuWindowPopup, PM_NOREMOVE))
-            PostMessageA(app, MenuItemPopup, static_cast<WPARAM>(item->MenuIndex()),
-                         reinterpret_cast<LPARAM>(item->MenuHandle()));
+            PostMessageA(app, MenuItemPopup, 0, reinterpret_cast<LPARAM>(item));
     }
     const TsMenuItemType kind = MenuItemKind(item->Caption());
     if (kind == smDivider) return DrawDivider(*info, canvas, rect, offset);
@@ -272,34 +291,43 @@ void TsSkinableMenus::DrawItem(TMenuItem* item, TCanvas& canvas, const RECT& rec
     if (owner_->IsValidSkinIndex(section))
         PaintSection(bmp.get(), TRect{0, 0, w, h}, section, owner_, hot ? 1 : 0, MakeCacheInfo(bg, at.X, at.Y));
     else BitBlt(bmp->Canvas().Handle(), 0, 0, w, h, bgDC, at.X, at.Y, SRCCOPY);
-    DrawCheckAndGlyph(item, *bmp, state);
+    const bool rightToLeft = RightToLeft(item);
+    DrawCheckAndGlyph(item, *bmp, state, rightToLeft);
 
     TCanvas& c = bmp->Canvas();
     PrepareFont(c, item);
     const int glyphWidth = GlyphSize(item).cx;
-    const TRect textRect{glyphWidth + 2 * Margin + Spacing, 0, w, h};
+    const int textStart = glyphWidth + 2 * Margin + Spacing;
+    // Right to left the text stands right-aligned beside the glyph column at the right.
+    const TRect textRect = rightToLeft ? TRect{0, 0, w - textStart, h} : TRect{textStart, 0, w, h};
     std::string caption = item->Caption();
     UINT align = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : 0;
     if (!caption.empty() && caption[0] == '\b') {
         align = DT_RIGHT;
         caption.erase(0, 1);
     }
+    if (rightToLeft) align |= DT_RIGHT;
     const UINT flags =
         align | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP | ((state & odNoAccel) ? DT_HIDEPREFIX : 0);
     const bool lit = item->Enabled() && (state & (odSelected | odHotLight));
     WriteSectionTextEx(c, caption, item->Enabled(), owner_, lit ? 1 : 0, section, flags, textRect);
     if (std::string keys = ShortCutToText(item->ShortCut()); !keys.empty()) {
+        // The shortcut ends 8 pixels before the right edge; right to left it starts 6 in.
         const int kw = CanvasTextWidth(c, keys);
         WriteSectionTextEx(c, keys, item->Enabled(), owner_, lit ? 1 : 0, section, DT_SINGLELINE | DT_VCENTER,
-                           TRect{w - 8 - kw, 0, w - 8, h});
+                           rightToLeft ? TRect{6, 0, 6 + kw, h} : TRect{w - 8 - kw, 0, w - 8, h});
     }
     if (OnDrawItem) OnDrawItem(item, &c, RECT{0, 0, w, h}, state, smNormal);
     if (!item->Enabled()) {
-        const int x0 = glyphWidth + 2 * Margin;
-        BlendBitmapRect(bmp.get(), x0, 0, clFuchsia, 0.4, TRect{at.X + x0, at.Y, at.X + w - 1, at.Y + h - 1}, bg);
+        // The area beside the glyph column.
+        const int x0 = rightToLeft ? 0 : glyphWidth + 2 * Margin;
+        const int x1 = rightToLeft ? w - glyphWidth - 2 * Margin : w;
+        BlendBitmapRect(bmp.get(), x0, 0, clFuchsia, 0.4, TRect{at.X + x0, at.Y, at.X + x1 - 1, at.Y + h - 1}, bg);
     }
     BitBlt(canvas.Handle(), rect.left + extra, rect.top, w, h, c.Handle(), 0, 0, SRCCOPY);
-    if (item == first && ExtraLineWidth(info) > 0)
+    // The extra line beside the first item (not on NT-family systems up to version 5, where the
+    // window's own painting keeps it).
+    if (item == first && ExtraLineWidth(info) > 0 && (!IsNTPlatform() || LOBYTE(LOWORD(GetVersion())) > 5))
         BitBlt(canvas.Handle(), rect.left, rect.top, ExtraLineWidth(info), h, bgDC, rect.left + offset.x,
                rect.top + offset.y, SRCCOPY);
 }

@@ -855,6 +855,8 @@ void TsSkinProvider::UnskinnedMessage(TMessage& m, const TWndMethod& old)
 
 void TsSkinProvider::TakeNewSkin(bool skinned)
 {
+    // The window menu is built anew for the new skin.
+    if (systemMenu_) systemMenu_->UpdateItems(true);
     skinData_->UpdateIndexes();
     titleIndex_ = captionIndex_ = -1;
     TitleIndex();

@@ -76,13 +76,15 @@ class TvxScrollWnd;
 // The layered window of extended borders, made by window skinning.
 class TvxBorderForm;
 
-// The extra text of a skinned title bar and its font (colour clNone when made).
+// The extra text of a skinned title bar and its font (colour clNone when made). A new Text or
+// Font (assigned) repaints the title bar unless the provider is being loaded.
 class TvxAddedTitle : public TObject {
     GUI_CLASS(TvxAddedTitle, TObject)
     explicit TvxAddedTitle(TsSkinProvider& owner);
     const std::string& Text() const { return text_; }
-    void SetText(const std::string& text) { text_ = text; }
+    void SetText(const std::string& text);
     TFont& Font() { return font_; }
+    void SetFont(const TFont& font);
     TsSkinProvider& Owner() const { return owner_; }
 
 private:

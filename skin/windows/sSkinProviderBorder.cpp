@@ -8,34 +8,9 @@
 #include "skin/engine/sSkinManager.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sSysMenu.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxBorderForm.h"
-
-namespace {
-
-// The window is made layered and fully transparent (a clear image of its size at alpha 0), so
-// that it stays unseen while it is shown and prepared; false when it was layered already or
-// layered windows are missing.
-bool MakeTransparent(HWND wnd)
-{
-    const TUpdateLayeredWindowProc update = UpdateLayeredWindowEntry();
-    const LONG_PTR ex = GetWindowLongPtrA(wnd, GWL_EXSTYLE);
-    if (!update || !LayeredWindowsAvailable() || (ex & WS_EX_LAYERED)) return false;
-    SetWindowLongPtrA(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    SIZE size{std::max(1, static_cast<int>(r.right - r.left)), std::max(1, static_cast<int>(r.bottom - r.top))};
-    std::unique_ptr<TBitmap> clear = CreateBmp32(size.cx, size.cy);
-    PatBlt(clear->Canvas().Handle(), 0, 0, size.cx, size.cy, BLACKNESS);
-    POINT source{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
-    HDC screen = GetDC(nullptr);
-    update(wnd, screen, nullptr, &size, clear->Canvas().Handle(), &source, 0x1FFFFFFF, &blend, ULW_ALPHA);
-    ReleaseDC(nullptr, screen);
-    return true;
-}
-
-} // namespace
 
 void TsSkinProvider::UpdateExtBorders(bool allow)
 {
@@ -93,6 +68,14 @@ void TsSkinProvider::ExtBorderMessage(TMessage& m, const TWndMethod& old)
         if (borderForm_ && !(flags & (SWP_NOREDRAW | SWP_FRAMECHANGED))) borderForm_->UpdateExBorderPos(false, 255);
         return;
     }
+    if (m.Msg == WM_STYLECHANGED && m.WParam == static_cast<WPARAM>(GWL_STYLE)) {
+        // A new style (not the provider's own taking of WS_SYSMENU, nor a change of state): the
+        // window menu's items
+        // are built anew from the system's.
+        const auto* change = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
+        const DWORD own = WS_SYSMENU | WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE | WS_DISABLED;
+        if (systemMenu_ && change && ((change->styleOld ^ change->styleNew) & ~own)) systemMenu_->UpdateItems(true);
+    }
     if (m.Msg == WM_STYLECHANGED && m.WParam != static_cast<WPARAM>(GWL_EXSTYLE)) return;
     if (borderForm_) borderForm_->UpdateExBorderPos(true, 255);
 }
@@ -101,6 +84,8 @@ bool TsSkinProvider::ShowWithAnimation(TMessage& m, const TWndMethod& old)
 {
     TsSkinManager* manager = SkinManager();
     const HWND wnd = form_->Handle();
+    // A hide animation took the border window: the form gets it again as it is shown.
+    if (m.WParam == 1 && form_->Visible() && !borderForm_ && manager) UpdateExtBorders(manager->ExtendedBorders());
     const bool animate = m.WParam == 1 && form_->Visible() && manager && manager->Active() &&
                          manager->AnimEffects().FormShow.Active && manager->AnimEffects().FormShow.Time > 0 &&
                          form_->FormStyle() != fsMDIChild && !form_->Parent() && IsSkinned() && drawNonClientArea_ &&
@@ -110,7 +95,7 @@ bool TsSkinProvider::ShowWithAnimation(TMessage& m, const TWndMethod& old)
     // The window is shown unseen (layered at alpha 0, or an AlphaBlend form at value 0); the
     // animation shows its image, then the window itself takes its place.
     animating_ = true;
-    const bool layered = MakeTransparent(wnd);
+    const bool layered = MakeTransparentLayered(wnd);
     const int finalAlpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
     if (!layered && form_->AlphaBlend()) form_->SetAlphaBlendValue(0);
     if (!CallOld(m, old)) return false;

@@ -50,6 +50,20 @@ int TextWidth(TCanvas& canvas, const std::string& text)
 
 } // namespace
 
+// ---- the added title
+
+void TvxAddedTitle::SetText(const std::string& text)
+{
+    text_ = text;
+    if (!owner_.InState(csLoading)) owner_.RefreshNonClient();
+}
+
+void TvxAddedTitle::SetFont(const TFont& font)
+{
+    font_ = font;
+    if (!owner_.InState(csLoading)) owner_.RefreshNonClient();
+}
+
 // ---- images and sizes
 
 void TsSkinProvider::InitTitleButtons()
@@ -121,8 +135,9 @@ bool TsSkinProvider::ButtonEnabled(const TsCaptionButton& b) const
 int TsSkinProvider::UserButtonWidth(TsTitleButton& b)
 {
     TsSkinManager* m = SkinManager();
+    // A skin without TITLEBUTTON gives 21 pixels, whatever the glyph.
+    if (!m || !m->IsValidImgIndex(titleButtonMask_)) return 21;
     const int glyph = b.Glyph().Empty() ? 0 : b.Glyph().Width() + 2;
-    if (!m || !m->IsValidImgIndex(titleButtonMask_)) return std::max(glyph, 21);
     return std::max(glyph, CaptionButtonWidth(m, titleButtonMask_));
 }
 
@@ -138,14 +153,10 @@ int TsSkinProvider::ButtonsWidth()
         if (systemMenu_->VisibleMin()) w += CaptionButtonWidth(m, buttons_[btMin].ImageIndex) + space;
         if (form_->BorderIcons() & biHelp) w += CaptionButtonWidth(m, buttons_[btHelp].ImageIndex) + space;
     }
-    bool any = false;
-    for (int i = 0; i < titleButtons_.Count(); ++i) {
-        TsTitleButton& b = titleButtons_.Items(i);
-        if (!b.Visible()) continue;
-        if (!any) w += 8;
-        any = true;
-        w += UserButtonWidth(b) + space;
-    }
+    // Every user button counts, shown or not.
+    if (titleButtons_.Count() > 0) w += 8;
+    for (int i = 0; i < titleButtons_.Count(); ++i)
+        w += UserButtonWidth(titleButtons_.Items(i)) + space;
     return w;
 }
 
@@ -194,7 +205,14 @@ TRect TsSkinProvider::TitleIconRect()
     const int h = TitleIconHeight();
     const int start = FrameWidth(wnd, borderForm_, false) / 2 - 1;
     const int end = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
-    const int top = start + (end - start - h) / 2;
+    int top = start + (end - start - h) / 2;
+    // With a border window the title is the skin's: its centre offset, and a maximised form's
+    // shorter title (MAXHEIGHT) lifts the icon by half the difference.
+    if (borderForm_ && m) {
+        top += m->SkinData.CenterOffset;
+        if (IsZoomed(wnd) && m->SkinData.TitleHeight != m->SkinData.MaxHeight)
+            top += (m->SkinData.TitleHeight - m->SkinData.MaxHeight) / 2 - 2;
+    }
     return TRect{left, top, left + TitleIconWidth(), top + h};
 }
 
@@ -222,7 +240,9 @@ void TsSkinProvider::PaintTitleIcon(TBitmap* image)
     if (!icon && Application && Application->AppWindowMade())
         icon = reinterpret_cast<HICON>(SendMessageA(Application->AppWindow(), WM_GETICON, ICON_SMALL2, 0));
     if (!icon) {
-        TIcon* own = h > 16 ? AppIconLarge() : nullptr;
+        // The program's own icon: the large one where the title leaves it room.
+        const int room = titleIcon_.Height != 0 ? titleIcon_.Height : CaptionHeight(true) - r.Top;
+        TIcon* own = room > 16 ? AppIconLarge() : nullptr;
         if (!own || own->Empty()) own = AppIconSmall();
         icon = own && !own->Empty() ? own->Handle() : LoadIconA(nullptr, IDI_APPLICATION);
     }
@@ -330,7 +350,9 @@ void TsSkinProvider::DrawButton(TBitmap* image, TsCaptionButton& b, TsTitleButto
     }
     if (!user || user->Glyph().Empty()) return;
     TBitmap& glyph = user->Glyph();
-    const int x = r.Left + (r.Right - r.Left - glyph.Width()) / 2, y = r.Top + (r.Bottom - r.Top - glyph.Height()) / 2;
+    // Centred, one pixel lower while pressed.
+    const int x = r.Left + (r.Right - r.Left - glyph.Width()) / 2,
+              y = r.Top + (r.Bottom - r.Top - glyph.Height()) / 2 + (state == 2 ? 1 : 0);
     if (glyph.PixelFormat() == pf32bit) {
         DrawAlphaBitmap(image, TRect{x, y, x + glyph.Width(), y + glyph.Height()}, &glyph,
                         TRect{0, 0, glyph.Width(), glyph.Height()}, 0, !enabled, clNone, false);
@@ -441,20 +463,23 @@ void TsSkinProvider::RepaintButton(int code)
 }
 
 // ---- the hand-over to the title buttons' fades
-void TsSkinProvider::StartButtonAnimation(TsCaptionButton& b, int state, int steps, bool)
+void TsSkinProvider::StartButtonAnimation(TsCaptionButton& b, int state, int steps, bool forceState)
 {
     b.State = state;
-    if (!borderForm_ || !LayeredWindowsAvailable()) {
+    if (!LayeredWindowsAvailable() || !UpdateLayeredWindowEntry()) {
         PaintButtonDirect(b);
         return;
     }
     // The normal look goes below the window that fades out.
     if (state == 0) PaintButtonDirect(b);
-    TsTitleButton* user = b.HitCode >= htUserButton ? &titleButtons_.Items(b.HitCode - htUserButton) : nullptr;
+    TsTitleButton* user = b.HitCode >= htUserButton && b.HitCode - htUserButton < titleButtons_.Count()
+                              ? &titleButtons_.Items(b.HitCode - htUserButton)
+                              : nullptr;
     AnimateTitleButton(b.Animation, *this, form_,
-                       TvxAnimatedButton{b.HitCode, b.ImageIndex, RECT{b.Rect.Left, b.Rect.Top, b.Rect.Right, b.Rect.Bottom},
+                       TvxAnimatedButton{b.HitCode, b.ImageIndex,
+                                         RECT{b.Rect.Left, b.Rect.Top, b.Rect.Right, b.Rect.Bottom},
                                          user ? &user->Glyph() : nullptr},
-                       state, steps);
+                       state, steps, forceState);
 }
 
 void TsSkinProvider::StopButtonAnimations()

@@ -117,10 +117,12 @@ bool TsSystemMenu::Zoomed() const { return form_->HandleAllocated() && IsZoomed(
 
 bool TsSystemMenu::VisibleClose() const { return provider_->SysMenuTaken(); }
 
+bool TsSystemMenu::MDIChild() const { return form_->FormStyle() == fsMDIChild; }
+
 bool TsSystemMenu::VisibleTitleIcon(unsigned icon) const
 {
     if (!VisibleClose()) return false;
-    if (Iconic()) return true;
+    if (Iconic() || MDIChild()) return true;
     switch (form_->BorderStyle()) {
     case bsDialog:
     case bsNone:
@@ -139,12 +141,14 @@ bool TsSystemMenu::VisibleMin() const { return VisibleTitleIcon(biMinimize); }
 bool TsSystemMenu::VisibleRestore() const
 {
     if (!VisibleClose()) return false;
+    if (MDIChild()) return true;
     const TFormBorderStyle s = form_->BorderStyle();
     return s != bsDialog && s != bsNone && s != bsToolWindow && s != bsSizeToolWin;
 }
 
 bool TsSystemMenu::VisibleSize() const
 {
+    if (MDIChild()) return true;
     const TFormBorderStyle s = form_->BorderStyle();
     return s != bsDialog && s != bsNone && s != bsToolWindow;
 }
@@ -152,7 +156,7 @@ bool TsSystemMenu::VisibleSize() const
 bool TsSystemMenu::EnabledMax() const
 {
     const TFormBorderStyle s = form_->BorderStyle();
-    return (form_->BorderIcons() & biMaximize) && !Zoomed() && (s == bsSingle || s == bsSizeable);
+    return (form_->BorderIcons() & biMaximize) && (MDIChild() || (!Zoomed() && (s == bsSingle || s == bsSizeable)));
 }
 
 bool TsSystemMenu::EnabledMin() const { return (form_->BorderIcons() & biMinimize) && !Iconic(); }

@@ -6,7 +6,9 @@
 //   if (menu->VisibleMax() && menu->EnabledMax()) ...
 //
 // The answers follow the form's border style, border icons and window state; "the system menu
-// is present" means the provider took WS_SYSMENU off the form.
+// is present" means the provider took WS_SYSMENU off the form. An MDI child offers Restore,
+// Size, Minimize and Maximize whatever its border style. The provider builds the items anew
+// (UpdateItems(true)) after a new skin and after a change of the form's style.
 //
 // Its items mirror the window's real system menu (read while the form still has it): Restore,
 // Move, Size, Minimize, Maximize (names "vxIR", "vxIM", "vxIS", "vxIN", "vxIX", each with its
@@ -77,6 +79,9 @@ private:
     void Send(UINT command);
     // Maximise (biMaximize) or minimise (biMinimize) shown in the title.
     bool VisibleTitleIcon(unsigned icon) const;
+    // The form is an MDI child: Restore, Size, Minimize and Maximize are offered whatever its
+    // border style.
+    bool MDIChild() const;
     bool Iconic() const;
     bool Zoomed() const;
     TsSkinProvider* provider_;

@@ -1,10 +1,14 @@
 #include "skin/windows/sTitleButtons.h"
 
+#include <utility>
+
 #include "gui/HintWindow.h"
 #include "gui/Published.h"
+#include "gui/base/Exceptions.h"
 #include "skin/engine/sMaskData.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/windows/sSkinProvider.h"
+#include "skin/windows/vxSBAnimation.h"
 
 namespace {
 
@@ -69,7 +73,27 @@ TsTitleButton::TsTitleButton() : HintWindow(nullptr, [](THintWindow* h) { h->Fre
     (void)registered;
 }
 
-TsTitleButton::~TsTitleButton() = default;
+TsTitleButton::~TsTitleButton()
+{
+    // A fade still running would go on painting a button that is gone, its window left on
+    // screen.
+    delete std::exchange(Button.Animation, nullptr);
+    HintWindow.reset();
+}
+
+void TsTitleButton::AssignTo(TObject& dest) const
+{
+    auto* to = dynamic_cast<TsTitleButton*>(&dest);
+    if (!to)
+        throw EConvertError(std::string(ClassName()) + " kann nicht zu " + dest.ClassName() + " zugewiesen werden");
+    to->Enabled = Enabled;
+    to->glyph_.Assign(glyph_);
+    to->Hint = Hint;
+    to->Name = Name;
+    to->UseSkinData = UseSkinData;
+    to->OnMouseDown = OnMouseDown;
+    to->OnMouseUp = OnMouseUp;
+}
 
 void TsTitleButton::SetVisible(bool v)
 {
@@ -90,3 +114,17 @@ void TsTitleButton::DoMouseUp(TMouseButton button, TShiftState shift, int x, int
 }
 
 TsTitleButtons::TsTitleButtons(TsSkinProvider* provider) : provider_(provider) {}
+
+void TsTitleButtons::Assign(const TCollection& source)
+{
+    if (&source == this) return;
+    // A user button hot or pressed now is gone with the old items.
+    if (provider_ && provider_->CurrentButton() >= htUserButton) provider_->SetHotButton(0, false);
+    Clear();
+    for (int i = 0; i < source.Count(); ++i)
+        if (auto* from = dynamic_cast<const TsTitleButton*>(&source.Items(i))) from->AssignTo(Add());
+        else AssignPublished(Add(), source.Items(i));
+    if (!provider_) return;
+    provider_->InitTitleButtons();
+    provider_->RefreshNonClient();
+}

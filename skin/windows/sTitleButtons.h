@@ -18,6 +18,11 @@
 // A user button is 1000 + its index in the hit test; it is drawn with the GLOBALINFO
 // "TITLEBUTTON" frame (UseSkinData) and its glyph centred on it (a 32-bit glyph with its alpha,
 // any other with its bottom-left pixel as transparent colour).
+//
+// Buttons go with their fade: a button freed while it fades (its collection replaced, cleared
+// or freed with the provider) takes its animation and that animation's window with it.
+// Assigning a collection to the provider's (provider->TitleButtons().Assign(other)) copies each
+// button's Enabled, Glyph, Hint, Name, UseSkinData and events; the copies are visible.
 #pragma once
 
 #include <memory>
@@ -61,6 +66,7 @@ int IconSizeFor(int captionHeight);
 class TsTitleButton : public TCollectionItem {
     GUI_CLASS(TsTitleButton, TCollectionItem)
     TsTitleButton();
+    // Frees the glyph, the fade (its window with it) and the hint window.
     ~TsTitleButton() override;
 
     bool Enabled = true;
@@ -72,6 +78,12 @@ class TsTitleButton : public TCollectionItem {
     // Stores; a change repaints the provider's title at once.
     void SetVisible(bool v);
     TMouseEvent OnMouseDown, OnMouseUp;
+
+    // Copies Enabled, Glyph, Hint, Name, UseSkinData, OnMouseDown and OnMouseUp into another
+    // title button (not Visible); EConvertError for any other object.
+    void AssignTo(TObject& dest) const;
+    // The name shown for the button: Name.
+    const std::string& GetDisplayName() const { return Name; }
 
     void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -88,6 +100,9 @@ class TsTitleButtons : public TItemCollection<TsTitleButton> {
     GUI_CLASS(TsTitleButtons, TItemCollection<TsTitleButton>)
     explicit TsTitleButtons(TsSkinProvider* provider);
     TsSkinProvider* Provider() const { return provider_; }
+    // The provider's TitleButtons set: the items replaced by one copy of each of the source's
+    // (TsTitleButton::AssignTo), the buttons' images chosen again and the title repainted.
+    void Assign(const TCollection& source) override;
 
 private:
     TsSkinProvider* provider_;

@@ -192,8 +192,12 @@ HRGN TvxBorderForm::MakeRgn() const
     const int w = r.right - r.left, h = r.bottom - r.top;
     HRGN rgn = nullptr;
     if (owner && IsZoomed(owner)) {
-        const int b = FrameWidth(owner, nullptr, false);
-        rgn = CreateRectRgn(LeftMargin() + b, TopMargin() + b, w - b - RightMargin(), h - b - BottomMargin());
+        // The frame's visible rectangle: the system border (and the image's side difference,
+        // none here: the image is the owner's at its own size) off the sides and the bottom, 4
+        // pixels off the top.
+        const int b = FrameWidth(owner, nullptr, false), d = 0;
+        rgn =
+            CreateRectRgn(LeftMargin() + b + d, TopMargin() + 4, w - b - d - RightMargin(), h - b - d - BottomMargin());
     } else {
         rgn = CreateRectRgn(0, 0, w, h);
     }
@@ -264,10 +268,14 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     if (topmost != ((GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0))
         SetWindowPos(wnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A popup dialog's border window is a popup too.
+    if (!topmost && dialog_ && (GetWindowLongPtrA(owner, GWL_STYLE) & WS_POPUP) &&
+        !(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_POPUP))
+        SetWindowLongPtrA(wnd, GWL_STYLE, GetWindowLongPtrA(wnd, GWL_STYLE) | WS_POPUP);
     const HWND after = IsIconic(owner) ? GetWindow(owner, GW_HWNDPREV) : owner;
     const int x = ownerRect.left - LeftMargin(), y = ownerRect.top - TopMargin();
     const bool zoomed = IsZoomed(owner) != 0;
-    if (zoomed) h -= BottomMargin() + FrameWidth(owner, nullptr, false);
+    if (zoomed && provider_) h -= BottomMargin() + FrameWidth(owner, nullptr, false);
     const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
     // A border that lies in its place already, right behind its form, is not moved again.
     RECT now{};
@@ -297,8 +305,15 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
         update(wnd, screen.get(), nullptr, &size, image_->Canvas().Handle(), &source, 0, &blend, ULW_ALPHA);
     }
     if (!IsWindowVisible(wnd)) {
+        // Shown at alpha 0 (a show animation's start) the owner is not drawn meanwhile: its
+        // WS_VISIBLE bit is off for the call.
+        const LONG_PTR ownerStyle = GetWindowLongPtrA(owner, GWL_STYLE);
+        const bool hideOwner = alpha == 0 && (ownerStyle & WS_VISIBLE);
+        if (hideOwner) SetWindowLongPtrA(owner, GWL_STYLE, ownerStyle & ~static_cast<LONG_PTR>(WS_VISIBLE));
         // Shown windows come to the top: back behind the owner.
         ShowWindow(wnd, SW_SHOWNOACTIVATE);
+        if (hideOwner && IsWindow(owner))
+            SetWindowLongPtrA(owner, GWL_STYLE, GetWindowLongPtrA(owner, GWL_STYLE) | WS_VISIBLE);
         SetWindowPos(wnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | flags);
     }
     inUpdate_ = false;
@@ -386,7 +401,9 @@ void TvxBorderForm::PassMouseMessage(TMessage& m)
     HRGN hole = CreateRectRgn(p.x - r.left, p.y - r.top, p.x - r.left + 1, p.y - r.top + 1);
     CombineRgn(rgn, rgn, hole, RGN_DIFF);
     DeleteObject(hole);
-    SetWindowRgn(wnd, rgn, FALSE);
+    // A modal form's border takes no hole: the region is dropped instead of being set.
+    if (provider_ && (provider_->Form()->FormState() & fsModal)) DeleteObject(rgn);
+    else SetWindowRgn(wnd, rgn, FALSE);
     const HWND target = WindowFromPoint(p);
     if (target && target != wnd && target != owner) {
         POINT q = p;
@@ -420,6 +437,9 @@ void TvxBorderForm::WindowProc(TMessage& m, const TWndMethod& inherited)
         return;
     case WM_NCLBUTTONDBLCLK:
         if (!owner) return;
+        // An outline drag of the form still pending ends here.
+        if (provider_ && TsSkinProvider::OutlineDragging())
+            provider_->EndOutlineDrag(screenPoint().x, screenPoint().y, true);
         switch (HitTest(screenPoint())) {
         case HTCAPTION:
             SendMessageA(owner, WM_SYSCOMMAND, IsZoomed(owner) || IsIconic(owner) ? SC_RESTORE : SC_MAXIMIZE, 0);

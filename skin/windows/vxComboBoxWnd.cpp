@@ -9,6 +9,7 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/windows/sVclUtils.h"
 
 namespace {
 
@@ -214,7 +215,9 @@ void TvxComboBoxWnd::ListColors(TMessage& m)
     TvxEditWnd::WndProc(m);
     if (Destroyed || ListWnd) return;
     ListWnd = reinterpret_cast<HWND>(m.LParam);
-    if (!ListAdapter) {
+    // A simple combo box's list inside a skinned dialog has the window hook's adapter already: a
+    // second one over it would leave the window with a freed procedure when the two go.
+    if (!ListAdapter && !AskWindow(ListWnd, cmdIsSkinned)) {
         const bool simple = ComboStyle() == CBS_SIMPLE;
         const bool repaint = SendMessageA(CtrlHandle, CB_GETCOUNT, 0, 0) > 0;
         const bool carryDlgMode = OwnerControl() == nullptr;

@@ -9,6 +9,7 @@
 
 #include "gui/Forms.h"
 #include "gui/Menus.h"
+#include "gui/Messages.h"
 #include "skin/engine/sCommonData.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sLinkPaint.h"
@@ -130,6 +131,7 @@ TvxDialogWnd::~TvxDialogWnd()
     StopButtonAnimations();
     for (TvxDialogButton& b : Buttons)
         if (b.GlowID >= 0) HideGlow(b.GlowID);
+    ClearGlows();
     FreeBrush();
     delete std::exchange(BorderForm, nullptr);
     if (captionFont_) DeleteObject(captionFont_);
@@ -220,10 +222,21 @@ int TvxDialogWnd::CaptionHeight() const
 {
     const LONG_PTR s = StyleOf(CtrlHandle);
     if (!Iconic() && (s & WS_CAPTION) != WS_CAPTION) return 0;
+    // Beside a border window the skin's title gives the height.
+    if (const TsSkinManager* m = Manager(); BorderForm && m && m->SkinData.TitleHeight != 0)
+        return m->SkinData.TitleHeight;
     return GetSystemMetrics(BorderStyle == 4 || BorderStyle == 5 ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
-int TvxDialogWnd::TitleBottom() const { return CaptionHeight() == 0 ? 0 : BorderWidth() + CaptionHeight(); }
+int TvxDialogWnd::TitleBottom() const
+{
+    const int caption = CaptionHeight();
+    if (caption == 0) return 0;
+    // The skin's title is measured from the window's top, as a form's beside its border window;
+    // it never reaches into the client area (the window keeps its own frame here).
+    if (BorderForm) return std::min<int>(caption, ClientOffset().y);
+    return BorderWidth() + caption;
+}
 
 POINT TvxDialogWnd::ClientOffset() const
 {
@@ -329,7 +342,7 @@ void TvxDialogWnd::PaintButtons(TBitmap* image)
     int x = image->Width() - BorderWidth() - m->SkinData.BIRight;
     const auto place = [&](TvxDialogButton& b, int imageIndex) {
         const int bw = CaptionButtonWidth(m, imageIndex), bh = CaptionButtonHeight(m, imageIndex);
-        int top = m->SkinData.BIVAlign == 1 ? m->SkinData.BITop : (bottom - bh) / 2;
+        int top = m->SkinData.BIVAlign == 1 ? m->SkinData.BITop + (BorderForm && Zoomed() ? 3 : 0) : (bottom - bh) / 2;
         b.Rect = TRect{x - bw, top, x, top + bh};
         b.Shown = true;
         x = b.Rect.Left - (b.Big ? m->SkinData.BISpace : 0);
@@ -474,7 +487,8 @@ void TvxDialogWnd::RepaintButton(TvxDialogButton& b)
     TBitmap* image = Image();
     if (!IsWindowVisible(CtrlHandle) || image->Width() == 0) return;
     const TRect& r = b.Rect;
-    const bool fade = BorderForm && LayeredWindowsAvailable() && UpdateLayeredWindowEntry();
+    TsSkinManager* m = Manager();
+    const bool fade = m && m->AllowGlowing() && LayeredWindowsAvailable() && UpdateLayeredWindowEntry();
     // A fade shows the new state above the dialog; the normal look goes below the window that
     // fades out.
     if (!fade || b.State == 0) {
@@ -488,8 +502,8 @@ void TvxDialogWnd::RepaintButton(TvxDialogButton& b)
                            b.State, b.State == 2 ? 1 : 10);
         return;
     }
-    TsSkinManager* m = Manager();
-    if (b.State == 1 && m && m->AllowGlowing() && b.GlowID < 0 && m->IsValidImgIndex(b.ImageIndex)) {
+    // Painted directly: a hot button gets the skin's glow window (when the skin has one).
+    if (b.State == 1 && m && b.GlowID < 0 && m->IsValidImgIndex(b.ImageIndex)) {
         RECT w{};
         GetWindowRect(CtrlHandle, &w);
         const TRect screen{w.left + r.Left, w.top + r.Top, w.left + r.Right, w.top + r.Bottom};
@@ -612,6 +626,7 @@ void TvxDialogWnd::SkinCommand(TMessage& m)
         RgnChanged = true;
         FreeBrush();
         RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        UpdateExtBorder();
         return;
     case cmdSetBGChanged:
         SkinData->Updating = LOWORD(m.WParam) == 1;
@@ -684,7 +699,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
         RgnChanged = true;
         CallPrevWndProc(m);
         if (!AnimationRunning) UpdateExtBorder();
-        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
         return;
     case WM_SETFOCUS:
         CallPrevWndProc(m);
@@ -735,8 +750,21 @@ void TvxDialogWnd::WndProc(TMessage& m)
             UpdateExtBorder();
         }
         return;
-    case WM_SHOWWINDOW:
+    case WM_SHOWWINDOW: {
+        if (m.WParam && LayeredForHide) {
+            LayeredForHide = false;
+            SetWindowLongPtrA(wnd, GWL_EXSTYLE,
+                              GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        }
+        // With desktop composition the window is layered while the system shows or hides it.
+        const LONG_PTR ex = GetWindowLongPtrA(wnd, GWL_EXSTYLE);
+        const bool layer = DwmCompositionEnabled() && !(ex & WS_EX_LAYERED);
+        if (layer) SetWindowLongPtrA(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
         CallPrevWndProc(m);
+        if (layer && IsWindow(wnd))
+            SetWindowLongPtrA(wnd, GWL_EXSTYLE,
+                              GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        if (Destroyed) return;
         DisableDwmTransitions(wnd, true);
         if (m.WParam) {
             // A dialog hidden before lost its border window: it is made again for the show.
@@ -744,6 +772,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
             AnimateShow();
         }
         return;
+    }
     case WM_NCHITTEST: {
         const POINT p = WindowPoint(wnd, m.LParam);
         int hit = CaptionHit(p);
@@ -782,7 +811,14 @@ void TvxDialogWnd::WndProc(TMessage& m)
         return;
     case WM_NCLBUTTONDOWN: {
         int hit = static_cast<int>(m.WParam);
-        if (hit != HTBOTTOMRIGHT) {
+        if (BorderForm && hit == HTOBJECT) break;
+        if (hit == -1 && BorderForm) {
+            // A click on the border window (its shadow band): its own hit test says where; the
+            // old procedure gets that code, so that the band sizes the dialog (as its cursor
+            // shows) instead of the click going nowhere as HTTRANSPARENT.
+            hit = BorderForm->HitTest(POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+            if (hit > 0 && hit != HTOBJECT) m.WParam = static_cast<WPARAM>(hit);
+        } else if (hit != HTBOTTOMRIGHT) {
             const int own = CaptionHit(WindowPoint(wnd, m.LParam));
             if (own != 0) hit = own;
         }
@@ -856,6 +892,10 @@ void TvxDialogWnd::WndProc(TMessage& m)
     case WM_MOUSELEAVE:
         SetHotButton(0, true);
         break;
+    case CM_VISIBLECHANGED:
+        TvxScrollWnd::WndProc(m);
+        if (!m.WParam && !Destroyed) StopButtonAnimations();
+        return;
     case 0x401:
         CallPrevWndProc(m);
         if (Provider && !Destroyed) RescanDialogChildren(Provider);

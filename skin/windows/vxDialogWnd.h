@@ -97,6 +97,8 @@ class TvxDialogWnd : public TvxScrollWnd {
     int BorderStyle = 1;
     std::unique_ptr<TvxSystemMenu, TComponentFree> SysMenu;
     TvxProvider* Provider = nullptr;
+    // The hide animation made the hidden window an empty layered one; undone when it is shown.
+    bool LayeredForHide = false;
 
     // After the children are adapted: the border style from the style, the icon, the title
     // button images, the caption font; WS_SYSMENU taken off the window.

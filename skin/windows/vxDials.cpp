@@ -134,7 +134,11 @@ TvxMainWnd* MakeChildAdapter(TvxDialogWnd* dialog, HWND wnd, const std::string& 
     if (cls == "systabcontrol32")
         return (style & TCS_OWNERDRAWFIXED) ? nullptr : make(static_cast<TvxTabControlWnd*>(nullptr), "PAGECONTROL");
     if (cls == "syslistview32") return dlgMode(make(static_cast<TvxListViewWnd*>(nullptr), "EDIT"));
-    if (cls == "msctls_updown32") return make(static_cast<TvxSpinWnd*>(nullptr), "SPEEDBUTTON_SMALL");
+    if (cls == "msctls_updown32") {
+        auto* spin = static_cast<TvxSpinWnd*>(make(static_cast<TvxSpinWnd*>(nullptr), "SPEEDBUTTON_SMALL"));
+        if (spin) spin->ArrowKind = 2;
+        return spin;
+    }
     if (cls == "listbox") return dlgMode(make(static_cast<TvxEditWnd*>(nullptr), "EDIT"));
     if (cls == "link window" || cls == "syslink") return make(static_cast<TvxLinkWnd*>(nullptr), "CHECKBOX");
     if (cls == "toolbarwindow32")
@@ -162,6 +166,13 @@ void ForgetPopupWindow(TvxMainWnd* adapter)
 // ---- the provider
 
 TvxProvider::TvxProvider(TComponent* owner) : TComponent(owner) {}
+
+void TvxProvider::Notification(TComponent* component)
+{
+    TComponent::Notification(component);
+    // The form provider it made was freed by someone else: it is no longer the hook's to free.
+    if (component == SkinProvider) SkinProvider = nullptr;
+}
 
 TvxProvider::~TvxProvider()
 {
@@ -338,7 +349,8 @@ void AddMDIChildren(TForm* main)
 }
 
 // Every provider freed (each leaves the list, a form's also its form, with the form provider it
-// made) and the list emptied.
+// made unless that one went before) and the list emptied. A provider the program gave a form
+// itself is never touched.
 void FreeProviders()
 {
     const std::vector<TvxProvider*> providers = state.providers;

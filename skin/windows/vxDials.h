@@ -44,14 +44,16 @@ class TvxProvider : public TComponent {
 
     bool RightToLeftScroll = false;
     HWND DialogHandle = nullptr;
-    // The form's provider (owned by the form; freed with this one when the hook goes); none for a
-    // dialog.
+    // The form's provider (owned by the form; freed with this one when the hook goes, unless it
+    // went before); none for a dialog.
     TsSkinProvider* SkinProvider = nullptr;
     // The dialog's adapter and those of its child controls (owned); none for a form.
     TvxDialogWnd* DialogWnd = nullptr;
     std::vector<TvxMainWnd*> ChildAdapters;
 
     void InitForm(TForm* form);
+    // The form's provider going away (freed by the program or with the form) is forgotten.
+    void Notification(TComponent* component) override;
     // The dialog's adapter, then its children's; false (the provider's slot emptied) when a
     // child could not be adapted.
     bool InitDialog(HWND wnd);

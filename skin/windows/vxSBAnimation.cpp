@@ -128,8 +128,19 @@ void TvxSBAnimation::ChangeState(int newState, bool fadeIn)
     SetEnabled(true);
 }
 
+bool TvxSBAnimation::RecordLeftState() const
+{
+    if (!provider_ || State <= 0) return false;
+    const TsCaptionButton* b = provider_->ButtonByCode(Button.HitCode);
+    return b && b->State == 0;
+}
+
 void TvxSBAnimation::Tick()
 {
+    if (!ForceState && RecordLeftState()) {
+        ChangeState(0, false);
+        return;
+    }
     if (FadeIn) {
         if (!holding_ && Step < Iterations) {
             Frame(std::clamp(StepAlpha() * Step, 0, 255));
@@ -216,12 +227,23 @@ void TvxSBAnimation::Frame(int alpha)
 }
 
 void AnimateTitleButton(TvxSBAnimation*& animation, TsSkinProvider& provider, TForm* form,
-                        const TvxAnimatedButton& button, int state, int steps)
+                        const TvxAnimatedButton& button, int state, int steps, bool forceState)
 {
-    if (!animation) animation = new TvxSBAnimation(provider, form, steps);
-    animation->Button = button;
-    animation->Iterations = std::max(1, steps);
-    animation->ChangeState(state, state != 0);
+    if (!animation) {
+        animation = new TvxSBAnimation(provider, form, steps);
+        animation->Button = button;
+        animation->ForceState = forceState;
+        animation->ChangeState(state, state != 0);
+        return;
+    }
+    TvxSBAnimation& a = *animation;
+    a.Button = button;
+    a.Iterations = std::max(1, steps);
+    a.ForceState = forceState;
+    if (forceState) a.ChangeState(state, state != 0);
+    // Not forced: nothing to follow when the animation shows the normal state already.
+    else if (a.State <= 0) return;
+    if (a.Iterations > 1 && a.State != -1) a.SetEnabled(true);
 }
 
 void AnimateTitleButton(TvxSBAnimation*& animation, TvxDialogWnd& dialog, const TvxAnimatedButton& button, int state,

@@ -52,11 +52,17 @@ class TvxSBAnimation : public TTimer {
     TForm* Window() const { return window_; }
     // The button goes into a new state (nothing when it is in it already).
     void ChangeState(int newState, bool fadeIn);
+    // Set by the last hand-over: the state was forced on the animation (else it follows the
+    // provider's button record).
+    bool ForceState = true;
     // The alpha added per frame: 255 div Iterations.
     int StepAlpha() const { return Iterations > 0 ? 255 / Iterations : 255; }
 
 private:
     void Tick();
+    // The provider's record of the button went back to normal while this one shows another
+    // state.
+    bool RecordLeftState() const;
     // One frame at the alpha: the button's image for the state over the title bar below it.
     void Frame(int alpha);
     void FreeWindow();
@@ -75,10 +81,13 @@ private:
     bool holding_ = false; // faded in, waiting for the mouse to leave
 };
 
-// Creates the animation (when there is none) and hands it the button's new state; steps 1
-// changes at once.
+// Creates the animation (when there is none, started towards the state) and hands it the
+// button's new state; steps 1 changes at once. An existing animation takes the step count and
+// is retargeted only with forceState (the hot and the pressed states); without it (the normal
+// state) its timer runs on and follows the provider's button record, fading out once the record
+// is normal. A pressed state shows its frame at once.
 void AnimateTitleButton(TvxSBAnimation*& animation, TsSkinProvider& provider, TForm* form,
-                        const TvxAnimatedButton& button, int state, int steps);
+                        const TvxAnimatedButton& button, int state, int steps, bool forceState = true);
 void AnimateTitleButton(TvxSBAnimation*& animation, TvxDialogWnd& dialog, const TvxAnimatedButton& button, int state,
                         int steps);
 // Animation windows that exist (tests count them).

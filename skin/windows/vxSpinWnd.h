@@ -19,6 +19,9 @@ class TvxSpinWnd : public TvxMainWnd {
 
     bool Pressed = false;      // the left button went down on it
     int HotStates[2] = {0, 0}; // the first and second half: 0, 1 hot, 2 pressed (at the last paint)
+    // The kind of its arrows: 2 for the up-down controls of dialogs (the window hook sets it),
+    // else 0; both draw the skin's scroll-button glyphs.
+    int ArrowKind = 0;
 
     // The control lacks UDS_HORZ: its halves lie one above the other.
     virtual bool IsVertical() const;

@@ -28,6 +28,7 @@
 #include "skin/windows/vxDialogWnd.h"
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxSBAnimation.h"
+#include "skin/windows/vxSpinWnd.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
@@ -99,14 +100,12 @@ public:
         ++words_[countAt_];
         return *this;
     }
-    // A modeless dialog of the template (no owner).
-    HWND Open(HWND parent = nullptr)
+    // A modeless dialog of the template (no owner), with the dialog procedure given.
+    HWND Open(HWND parent = nullptr, DLGPROC proc = Proc)
     {
         return CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                          reinterpret_cast<const DLGTEMPLATE*>(words_.data()), parent, Proc, 0);
+                                          reinterpret_cast<const DLGTEMPLATE*>(words_.data()), parent, proc, 0);
     }
-
-private:
     static INT_PTR CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM)
     {
         if (msg == WM_INITDIALOG) return TRUE;
@@ -116,6 +115,8 @@ private:
         }
         return FALSE;
     }
+
+private:
     void Word(WORD w) { words_.push_back(w); }
     void Dword(DWORD d)
     {
@@ -386,6 +387,116 @@ TEST_F(DialogHook, WindowsThatTheRulesLeaveOutStayPlain)
     }
 }
 
+// Every child of a skinned dialog gets the adapter of its class and style, with its section,
+// flagged as serving a dialog.
+TEST_F(DialogHook, ChildrenGetTheAdaptersOfTheirClassAndStyle)
+{
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&icc);
+    // Windows of the classes the table names that the system does not offer here.
+    for (const char* cls : {"TSilentPaintPanel", "Link Window", "SHBrowseForFolder"}) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = cls;
+        RegisterClassA(&wc);
+    }
+    struct Row {
+        const wchar_t* cls;
+        DWORD style;
+        const char* adapter; // "" none
+        const char* section;
+    };
+    const Row rows[] = {
+        {L"STATIC", SS_ICON, "TvxIconWnd", "CHECKBOX"},
+        {L"STATIC", SS_BITMAP, "TvxIconWnd", "CHECKBOX"},
+        {L"STATIC", SS_OWNERDRAW, "", ""},
+        {L"STATIC", SS_GRAYRECT, "", ""},
+        {L"STATIC", SS_WHITERECT, "", ""},
+        {L"STATIC", SS_LEFT, "TvxStaticWnd", "CHECKBOX"},
+        {L"#32770", WS_CHILD | DS_CONTROL, "TvxTransPanelWnd", "CHECKBOX"},
+        // Made with "PANEL", a dialog panel adapter chooses its own section.
+        {L"TSilentPaintPanel", 0, "TvxDlgPanelWnd", "GROUPBOX"},
+        {L"EDIT", WS_BORDER, "TvxEditWnd", "EDIT"},
+        {L"BUTTON", BS_GROUPBOX, "TvxGroupBoxWnd", "GROUPBOX"},
+        {L"BUTTON", BS_AUTOCHECKBOX, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_3STATE, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_AUTORADIOBUTTON, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_RADIOBUTTON, "TvxCheckBoxWnd", "CHECKBOX"},
+        {L"BUTTON", BS_PUSHBUTTON, "TvxBtnWnd", "BUTTON"},
+        {L"COMBOBOX", CBS_DROPDOWNLIST, "TvxComboBoxWnd", "COMBOBOX"},
+        {L"ComboBoxEx32", CBS_DROPDOWNLIST, "TvxComboBoxWnd", "COMBOBOX"},
+        {L"SCROLLBAR", SBS_SIZEGRIP, "TvxSizerWnd", "CHECKBOX"},
+        {L"SysTabControl32", 0, "TvxTabControlWnd", "PAGECONTROL"},
+        {L"SysTabControl32", TCS_OWNERDRAWFIXED, "", ""},
+        {L"SysListView32", LVS_REPORT, "TvxListViewWnd", "EDIT"},
+        {L"msctls_updown32", 0, "TvxSpinWnd", "SPEEDBUTTON_SMALL"},
+        {L"LISTBOX", 0, "TvxEditWnd", "EDIT"},
+        {L"Link Window", 0, "TvxLinkWnd", "CHECKBOX"},
+        {L"ToolbarWindow32", 0x200, "TvxToolBarWnd", "BAR"},
+        {L"ToolbarWindow32", CCS_NORESIZE, "TvxToolBarWnd", "CHECKBOX"},
+        {L"SysTreeView32", 0, "TvxTreeViewWnd", "EDIT"},
+        {L"SHBrowseForFolder", 0, "TvxTransPanelWnd", "CHECKBOX"},
+    };
+    TDialogTemplate t(FixedDialog, L"Kasse");
+    for (size_t k = 0; k < std::size(rows); ++k)
+        t.Item(rows[k].cls, L"", rows[k].style, static_cast<int>(100 + k), 2, static_cast<short>(2 + k % 4), 40, 12);
+    // A simple combo box's list (a "ComboLBox" child).
+    t.Item(L"COMBOBOX", L"", CBS_SIMPLE, 201, 60, 40, 60, 40);
+    const HWND wnd = t.Open();
+    opened.push_back(wnd);
+    MessageHost::Pump(50);
+    TvxDialogWnd* d = DialogAdapterOf(wnd);
+    ASSERT_NE(d, nullptr);
+    const auto describe = [](HWND child) {
+        TvxMainWnd* a = GetAdapterOfWindow(child);
+        return a ? std::string(a->ClassName()) + " " + a->SkinData->SkinSection() + (a->DlgMode ? " dlg" : "")
+                 : std::string();
+    };
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const Row& row = rows[k];
+        const std::string expected = *row.adapter ? std::string(row.adapter) + " " + row.section + " dlg" : "";
+        EXPECT_EQ(describe(GetDlgItem(wnd, static_cast<int>(100 + k))), expected) << k;
+    }
+    auto* spin = dynamic_cast<TvxSpinWnd*>(GetAdapterOfWindow(GetDlgItem(wnd, 121)));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->ArrowKind, 2);
+    const HWND list = FindWindowExA(GetDlgItem(wnd, 201), nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    // The list keeps the hook's adapter (the combo box's adapter makes no second one: both going
+    // with the dialog would leave the list a freed window procedure).
+    EXPECT_EQ(describe(list), "TvxEditWnd COMBOBOX dlg");
+    EXPECT_FALSE(d->SkipClientPaint) << "the dialog has edits";
+    // An edit is adapted only while it is visible.
+    const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD, 5, 5, 40, 12, wnd, nullptr, nullptr, nullptr);
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdRescanChildren), 0);
+    EXPECT_EQ(describe(edit), "");
+    ShowWindow(edit, SW_SHOW);
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdRescanChildren), 0);
+    EXPECT_EQ(describe(edit), "TvxEditWnd EDIT dlg");
+}
+
+// The hook's removal frees only the form providers it made and still has: one the program freed
+// and replaced with its own is left alone.
+TEST_F(DialogHook, RemovingTheHookFreesOnlyTheProvidersItMade)
+{
+    auto* f = TForm::Create<TForm>(Application);
+    f->SetBounds(100, 100, 200, 150);
+    f->Show();
+    SetForegroundWindow(f->Handle());
+    MessageHost::Pump(50);
+    TsSkinProvider* made = TsSkinProvider::Of(f);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(LiveProviderCount(), 1);
+    made->Free();
+    auto* own = new TsSkinProvider(f);
+    manager->SetActive(false);
+    EXPECT_FALSE(SkinHookInstalled());
+    EXPECT_EQ(LiveProviderCount(), 0);
+    EXPECT_EQ(TsSkinProvider::Of(f), own);
+    manager->SetActive(true);
+}
+
 TEST_F(DialogHook, AnOpenFileDialogIsSkinnedBesideAVisibleBoxForItsToolBar)
 {
     bool skinned = false;
@@ -651,9 +762,11 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(IsWindow(border));
     EXPECT_EQ(alphasOf(rec, copy).front(), 127);
+    EXPECT_NE(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "the dialog an empty layered window";
     ASSERT_TRUE(testrig::PumpUntil([] { return AnimationWindow == nullptr; }));
     EXPECT_FALSE(IsWindow(copy));
     ShowWindow(wnd, SW_SHOW);
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "its own look back";
     ASSERT_NE(d->BorderForm, nullptr);
     EXPECT_TRUE(IsWindowVisible(d->BorderForm->Handle()));
 
@@ -683,10 +796,175 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     AnimationsEnd();
 }
 
+namespace {
+
+std::vector<WPARAM>* sysCommands = nullptr;
+
+// Writes down the system commands a window gets and swallows them (the window procedure below it
+// in "below").
+LRESULT CALLBACK RecordSysCommands(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOMMAND) {
+        sysCommands->push_back(wParam);
+        return 0;
+    }
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(GetPropA(wnd, "below")), wnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+// A sizeable dialog is sized from the shadow band of its border window, where the sizing cursor
+// shows: a press on the band's right edge (the border window answers HTOBJECT to the system's hit
+// test there) starts the sizing of the dialog's right edge.
+TEST_F(DialogHook, ASizeableDialogIsSizedFromItsShadowBand)
+{
+    manager->SetSkinName("ProbeShadow");
+    manager->SetExtendedBorders(true);
+    const HWND wnd = Dialog(SizeableDialog);
+    TvxDialogWnd* d = DialogAdapterOf(wnd);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->BorderForm, nullptr);
+    const HWND border = d->BorderForm->Handle();
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    std::vector<WPARAM> seen;
+    sysCommands = &seen;
+    SetPropA(wnd, "below", reinterpret_cast<HANDLE>(GetWindowLongPtrA(wnd, GWLP_WNDPROC)));
+    SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordSysCommands));
+    struct {
+        POINT at;
+        WPARAM command; // 0: none
+    } const presses[] = {
+        {{r.right + 5, (r.top + r.bottom) / 2}, SC_SIZE + WMSZ_RIGHT},
+        {{(r.left + r.right) / 2, r.bottom + 5}, SC_SIZE + WMSZ_BOTTOM},
+        {{r.left - 5, r.top - 5}, SC_SIZE + WMSZ_TOPLEFT},
+    };
+    for (const auto& p : presses) {
+        seen.clear();
+        EXPECT_EQ(SendMessageA(border, WM_NCHITTEST, 0, MAKELPARAM(p.at.x, p.at.y)), HTOBJECT);
+        SendMessageA(border, WM_NCLBUTTONDOWN, HTOBJECT, MAKELPARAM(p.at.x, p.at.y));
+        EXPECT_EQ(seen, std::vector<WPARAM>{p.command}) << p.at.x << "," << p.at.y;
+    }
+    SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropA(wnd, "below")));
+    RemovePropA(wnd, "below");
+}
+
+// The caption band takes the skin's title height beside a border window; the title buttons
+// fade while the manager allows glowing, border window or not, and are painted directly while
+// it does not.
+TEST_F(DialogHook, CaptionHeightAndTitleFadesFollowTheSkinAndTheManager)
+{
+    const HWND plain = Dialog(FixedDialog);
+    EXPECT_EQ(DialogAdapterOf(plain)->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
+    DestroyWindow(plain);
+    DestroySomeWindow();
+    SetCursorPos(0, 0);
+    for (const bool borders : {true, false}) {
+        manager->SetSkinName(borders ? "ProbeShadow" : "Probe");
+        manager->SetExtendedBorders(borders);
+        for (const bool glowing : {false, true}) {
+            manager->SetAllowGlowing(glowing);
+            const HWND wnd = Dialog(FixedDialog);
+            TvxDialogWnd* d = DialogAdapterOf(wnd);
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->BorderForm != nullptr, borders);
+            const POINT c{LOWORD(Ask(wnd, cmdDialogClientOffset)), HIWORD(Ask(wnd, cmdDialogClientOffset))};
+            if (borders) {
+                EXPECT_EQ(d->CaptionHeight(), manager->SkinData.TitleHeight);
+                EXPECT_EQ(d->TitleBottom(), std::min<int>(manager->SkinData.TitleHeight, c.y));
+            }
+            d->SetHotButton(HTCLOSE, true);
+            EXPECT_EQ(TitleAnimationWindowCount(), glowing ? 1 : 0) << borders << glowing;
+            if (!glowing) {
+                const TRect r = d->ButtonByCode(HTCLOSE)->Rect;
+                EXPECT_EQ(WindowPixel(wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2),
+                          Piece("GLOBALINFO", "SICONCLOSE", 1, 4));
+            }
+            d->SetHotButton(0, true);
+            DestroyWindow(wnd);
+            DestroySomeWindow();
+            EXPECT_EQ(TitleAnimationWindowCount(), 0);
+        }
+    }
+}
+
+namespace {
+
+// A dialog procedure that keeps the dialog's own region (16802 to message 48205 with wParam 16802).
+INT_PTR CALLBACK KeepsItsOwnRegion(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != 48205 || wp != 16802) return TDialogTemplate::Proc(w, msg, wp, lp);
+    SetWindowLongPtrA(w, DWLP_MSGRESULT, 16802);
+    return TRUE;
+}
+
+// A dialog procedure that notes the extended style the dialog has when it gets WM_SHOWWINDOW.
+LONG_PTR exStyleAtShow = -1;
+INT_PTR CALLBACK NoteExStyleAtShow(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_SHOWWINDOW) exStyleAtShow = GetWindowLongPtrA(w, GWL_EXSTYLE);
+    return TDialogTemplate::Proc(w, msg, wp, lp);
+}
+
+} // namespace
+
+// A dialog keeps its own region where it asks for that (16802 to message 48205 with wParam
+// 16802) and as a popup without a caption; any other gets the skin's.
+TEST_F(DialogHook, TheSkinsRegionUnlessTheDialogKeepsItsOwn)
+{
+    struct {
+        DWORD style;
+        bool refuses;
+        bool region;
+    } const rows[] = {
+        {FixedDialog, false, true}, {FixedDialog, true, false}, {WS_POPUP | WS_BORDER | WS_VISIBLE, false, false}};
+    for (const auto& row : rows) {
+        TDialogTemplate t(row.style & ~static_cast<DWORD>(WS_VISIBLE), L"Kasse");
+        const HWND wnd = t.Open(nullptr, row.refuses ? KeepsItsOwnRegion : TDialogTemplate::Proc);
+        opened.push_back(wnd);
+        ASSERT_NE(DialogAdapterOf(wnd), nullptr);
+        ShowWindow(wnd, SW_SHOW);
+        MessageHost::Pump(50);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetWindowRgn(wnd, rgn) != ERROR, row.region) << row.style << row.refuses;
+        DeleteObject(rgn);
+        if (row.region) {
+            EXPECT_TRUE(testrig::WindowRegionIs(
+                wnd, testrig::RectMinus(RECT{0, 0, WindowSize(wnd).cx, WindowSize(wnd).cy}, Staircases(wnd))));
+        }
+        DestroyWindow(wnd);
+        DestroySomeWindow();
+    }
+}
+
+// With desktop composition the dialog is layered while the system shows it.
+TEST_F(DialogHook, WithCompositionTheDialogIsLayeredWhileItIsShown)
+{
+    LONG_PTR& seen = exStyleAtShow;
+    seen = -1;
+    // The dialog's own procedure notes the extended style it has while the system shows it.
+    TDialogTemplate t(FixedDialog & ~static_cast<DWORD>(WS_VISIBLE), L"Kasse");
+    const HWND wnd = t.Open(nullptr, NoteExStyleAtShow);
+    opened.push_back(wnd);
+    ASSERT_NE(DialogAdapterOf(wnd), nullptr);
+    const auto saved = DwmIsCompositionEnabledProc();
+    DwmIsCompositionEnabledProc() = ComposedDesktop;
+    ShowWindow(wnd, SW_SHOW);
+    DwmIsCompositionEnabledProc() = saved;
+    ASSERT_NE(seen, -1);
+    EXPECT_NE(seen & WS_EX_LAYERED, 0) << "layered for the system's show";
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "and back after it";
+    seen = -1;
+    ShowWindow(wnd, SW_HIDE);
+    ASSERT_NE(seen, -1);
+    EXPECT_EQ(seen & WS_EX_LAYERED, 0) << "without composition it stays as it is";
+}
+
 TEST_F(DialogHook, WithExtendedBordersTheTitleButtonsFadeAboveTheDialog)
 {
     manager->SetSkinName("ProbeShadow");
     manager->SetExtendedBorders(true);
+    manager->SetAllowGlowing(true); // the fades follow the manager's permission
     const HWND wnd = Dialog(FixedDialog);
     TvxDialogWnd* d = DialogAdapterOf(wnd);
     ASSERT_NE(d, nullptr);

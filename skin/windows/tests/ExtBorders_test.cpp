@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "skin/windows/sAnimations.h"
@@ -304,6 +305,63 @@ TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndAlphaBlend)
     EXPECT_EQ(BorderFormCount(), 0);
 }
 
+// Maximised, the border keeps the frame's visible rectangle: the system border off the sides and
+// the bottom, four rows off the top.
+TEST_F(ExtBorders, AMaximisedFormsBorderKeepsFourRowsOffTheTop)
+{
+    NewSkinnedForm(bsSingle);
+    const HWND border = provider->BorderWindow();
+    ShowWindow(wnd, SW_MAXIMIZE);
+    Pump();
+    TRegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(border, region.get()), ERROR);
+    RECT box{};
+    GetRgnBox(region.get(), &box);
+    const RECT b = WindowRectOf(border);
+    const int frame = GetSystemMetrics(SM_CXFIXEDFRAME);
+    EXPECT_EQ(box.left, Margin + frame);
+    EXPECT_EQ(box.top, Margin + 4);
+    EXPECT_EQ(box.right, b.right - b.left - frame - Margin);
+}
+
+// A double click on the border window ends an outline drag still pending; a border shown at alpha
+// 0 (a show animation's start) is shown while its form is not drawn.
+TEST_F(ExtBorders, TheBordersDoubleClickEndsAnOutlineDragAndAnAlphaZeroShowHidesTheForm)
+{
+    NewSkinnedForm();
+    const HWND border = provider->BorderWindow();
+    std::vector<bool> formDrawn;
+    TForm* window = provider->BorderForm()->AForm();
+    const int hook = window->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
+        if (m.Msg == WM_SHOWWINDOW && m.WParam)
+            formDrawn.push_back((GetWindowLongPtrA(wnd, GWL_STYLE) & WS_VISIBLE) != 0);
+        inherited(m);
+    });
+    for (const int alpha : {0, 255}) {
+        // The form hidden (its border with it), then marked visible as a show makes it.
+        ShowWindow(wnd, SW_HIDE);
+        Pump();
+        ASSERT_FALSE(IsWindowVisible(border));
+        SetWindowLongPtrA(wnd, GWL_STYLE, GetWindowLongPtrA(wnd, GWL_STYLE) | WS_VISIBLE);
+        provider->RefreshBorder(alpha);
+        EXPECT_TRUE(IsWindowVisible(border)) << alpha;
+        EXPECT_TRUE(IsWindowVisible(wnd)) << alpha;
+    }
+    window->UnhookWindowProc(hook);
+    EXPECT_EQ(formDrawn, (std::vector<bool>{false, true}));
+
+    ShowWindow(wnd, SW_SHOW);
+    Pump();
+    provider->ResizeMode = rmBorder;
+    const RECT r = WindowRectOf(wnd);
+    const POINT title{r.left + 150, r.top + 10};
+    SetCursorPos(title.x, title.y);
+    SendMessageA(wnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(title.x, title.y));
+    ASSERT_TRUE(TsSkinProvider::OutlineDragging());
+    SendMessageA(border, WM_NCLBUTTONDBLCLK, HTOBJECT, MAKELPARAM(r.right + 5, r.bottom + 5));
+    EXPECT_FALSE(TsSkinProvider::OutlineDragging());
+}
+
 TEST_F(ExtBorders, TheBorderIsGivenItsImageAgainOnlyWhenTheImageChangesOrTheFormMoves)
 {
     NewSkinnedForm();
@@ -456,6 +514,8 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(IsWindow(copy));
     EXPECT_TRUE(GetWindowLongPtrA(copy, GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_EQ(provider->BorderWindow(), nullptr) << "the copy shows the shadow: the border window went";
+    EXPECT_EQ(BorderFormCount(), 0);
     ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 3000));
     EXPECT_FALSE(IsWindow(copy));
     const std::vector<int> alphas = AlphasOf(CallsOf(rec, copy));
@@ -467,6 +527,8 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     // A second hide while one runs ends the first at once.
     f->Show();
     Pump();
+    ASSERT_NE(provider->BorderWindow(), nullptr) << "made again for the show";
+    EXPECT_TRUE(IsWindowVisible(provider->BorderWindow()));
     TForm* g = NewSkinnedForm();
     f->Hide();
     const HWND first = AnimationWindow;
@@ -474,6 +536,23 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     EXPECT_FALSE(IsWindow(first));
     EXPECT_NE(AnimationWindow, first);
     ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 3000));
+}
+
+// A hide is not capped: Time 1200 fades in 120 steps (a show would stop at 100).
+TEST_F(ExtBorders, ALongHideTakesAllItsSteps)
+{
+    manager->AnimEffects().FormHide.Time = 1200;
+    TForm* f = NewSkinnedForm();
+    TLayeredRecorder rec;
+    f->Hide();
+    const HWND copy = AnimationWindow;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 6000));
+    const std::vector<int> alphas = AlphasOf(CallsOf(rec, copy));
+    ASSERT_EQ(alphas.size(), 122u) << "the first image and 121 steps";
+    EXPECT_EQ(alphas[0], 127);
+    EXPECT_EQ(alphas[1], static_cast<int>(std::lround(127.5 - 127.5 / 120)));
+    EXPECT_EQ(alphas.back(), 0);
 }
 
 TEST_F(ExtBorders, SkinChangeAnimatesEachVisibleForm)
@@ -531,6 +610,36 @@ TEST_F(ExtBorders, WithoutLayeredWindowsTheShowCrossFadesInTheOutputWindow)
     EXPECT_NE(std::find(created.begin(), created.end(), "vxOutputWindow popup"), created.end());
     EXPECT_EQ(FindWindowExA(nullptr, nullptr, nullptr, "vxOutputWindow"), nullptr);
     EXPECT_TRUE(IsWindowVisible(f->Handle()));
+}
+
+// Any windowed control is shown through the output window; a control that is not visible paints
+// as its parent's background.
+TEST_F(ExtBorders, AControlIsShownInTheOutputWindowAndPaintsAsItsParentWhileHidden)
+{
+    manager->SetExtendedBorders(false);
+    TForm* f = NewSkinnedForm();
+    auto* panel = new TPanel(f);
+    panel->SetParent(f);
+    panel->SetBounds(20, 30, 60, 40);
+    Pump();
+    std::vector<std::string> made;
+    createdWindows = &made;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, &NoteCreated, nullptr, GetCurrentThreadId());
+    const bool shown = AnimShowForm(panel, 30, 255, 0);
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(shown);
+    EXPECT_NE(std::find(made.begin(), made.end(), "vxOutputWindow"), made.end());
+
+    panel->SetVisible(false);
+    TBitmap picture(60, 40);
+    picture.SetPixelFormat(pf24bit);
+    PaintControlToBitmap(&picture, panel, 0, 0, nullptr);
+    TBitmap* image = provider->FormImage();
+    ASSERT_NE(image, nullptr);
+    for (const POINT p : {POINT{1, 1}, POINT{30, 20}, POINT{58, 38}})
+        EXPECT_EQ(picture.Canvas().Pixel(p.x, p.y),
+                  image->Canvas().Pixel(provider->ClientOffsetX() + 20 + p.x, provider->ClientOffsetY() + 30 + p.y))
+            << p.x << "," << p.y;
 }
 
 TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)

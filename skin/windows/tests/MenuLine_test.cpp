@@ -7,6 +7,7 @@
 
 #include "gui/ImgList.h"
 #include "gui/Menus.h"
+#include "gui/SysLocale.h"
 #include "skin/windows/sSkinMenus.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/tests/ProbeRig.h"
@@ -204,16 +205,42 @@ TEST_F(MenuLine, TheFormsContextMenuOpensSkinned)
 }
 
 // Popups left plain: the line's items are still drawn over the line, or they would not show.
+// Without skinned popups the main menu is left unskinned (not owner-drawn); the provider, which
+// paints the whole line, still shows the items' captions over it.
 TEST_F(MenuLine, WithPlainPopupsTheLineStillShowsItsItems)
 {
     manager->SetSkinnedPopups(false);
     MakeForm();
-    EXPECT_TRUE(menu->OwnerDraw());
-    EXPECT_TRUE(menu->Items()->Items(0)->OnAdvancedDrawItem);
+    EXPECT_FALSE(menu->OwnerDraw());
+    EXPECT_FALSE(menu->Items()->Items(0)->OnAdvancedDrawItem);
     EXPECT_FALSE(menu->Items()->Items(0)->Items(0)->OnAdvancedDrawItem);
     RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
     Pump();
-    EXPECT_GT(WindowCount(ItemRect(0), Color("MENULINE", false, true)), 10);
+    const RECT r = ItemRect(0);
+    ASSERT_FALSE(IsRectEmpty(&r));
+    EXPECT_GT(Count(provider->FormImage()->Canvas().Handle(), r, GetSysColor(COLOR_MENUTEXT)), 10);
+    EXPECT_GT(WindowCount(r, Color("MENULINE", false, false)), 10) << "over the skin's line";
+}
+
+// A right-to-left menu line on a Middle-East system: the item's glyph at its right.
+TEST_F(MenuLine, ARightToLeftLineShowsTheGlyphAtTheRight)
+{
+    SysLocale().MiddleEast = true;
+    menu->SetBiDiMode(bdRightToLeft);
+    TCustomImageList list(form);
+    ASSERT_EQ(AddSolidImage(list, 12, RGB(4, 5, 6)), 0);
+    menu->SetImages(&list);
+    menu->Items()->Items(0)->SetImageIndex(0);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    const RECT r = ItemRect(0);
+    const int y = (r.top + r.bottom) / 2;
+    const COLORREF right = testrig::WindowPixel(wnd, r.right - 3 - 6, y),
+                   left = testrig::WindowPixel(wnd, r.left + 3 + 6, y);
+    menu->SetImages(nullptr);
+    SysLocale().MiddleEast = false;
+    EXPECT_EQ(right, RGB(4, 5, 6));
+    EXPECT_NE(left, RGB(4, 5, 6));
 }
 
 TEST_F(MenuLine, WithoutTheSkinTheBarIsThePlainOneAgain)

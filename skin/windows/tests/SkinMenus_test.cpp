@@ -11,6 +11,7 @@
 #include "gui/ImgList.h"
 #include "gui/Menus.h"
 #include "gui/Messages.h"
+#include "gui/SysLocale.h"
 #include "skin/windows/sSkinMenus.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "tests/support/HandleCount.h"
@@ -290,7 +291,7 @@ TEST_F(SkinMenus, LatePopupIsSkinnedThroughTheApplicationWindow)
         while (PeekMessageA(&msg, app, MenuItemPopup, MenuItemPopup, PM_REMOVE)) {
             ++posted;
 
-            EXPECT_EQ(reinterpret_cast<HMENU>(msg.lParam), menu->Handle());
+            EXPECT_EQ(reinterpret_cast<TMenuItem*>(msg.lParam), first);
             EXPECT_EQ(msg.wParam, 0u);
             DispatchMessageA(&msg);
         }
@@ -310,12 +311,18 @@ TEST_F(SkinMenus, LatePopupIsSkinnedThroughTheApplicationWindow)
     EXPECT_TRUE(region);
     EXPECT_EQ(TsSkinableMenus::MenuInfoCount(), 0); // emptied with the window
 
-    // A dead menu, a position past the end and a window handle as menu do nothing.
-    HMENU dead = CreatePopupMenu();
-    DestroyMenu(dead);
+    // A freed item, an item not shown and anything else as item do nothing.
+    auto* gone = new TMenuItem(form);
+    const auto goneAddress = reinterpret_cast<LPARAM>(gone);
+    delete gone;
+    auto* hidden = new TMenuItem(form);
+    hidden->SetCaption("Aus");
+    hidden->SetVisible(false);
+    menu->Items()->Add(hidden);
     Open(menu, [&](HWND m) {
-        for (auto [wParam, lParam] : {std::pair<WPARAM, LPARAM>{0, reinterpret_cast<LPARAM>(dead)},
-                                      {7, reinterpret_cast<LPARAM>(menu->Handle())},
+        for (auto [wParam, lParam] : {std::pair<WPARAM, LPARAM>{0, goneAddress},
+                                      {0, reinterpret_cast<LPARAM>(hidden)},
+                                      {0, reinterpret_cast<LPARAM>(menu->Handle())},
                                       {0, reinterpret_cast<LPARAM>(form->Handle())}})
             SendMessageA(app, MenuItemPopup, wParam, lParam);
         hooked = GetPropA(m, "TilloraMenuOldProc") != nullptr;
@@ -394,6 +401,65 @@ TEST_F(SkinMenus, ExtraLineIsPaintedBesideTheFirstColumn)
 
 // An item with an image of the menu's image list shows it centred in its glyph column, over
 // SPEEDBUTTON_SMALL while checked.
+// A right-to-left menu on a Middle-East system: the glyph mirrored at the right edge, the text
+// right-aligned beside it, the shortcut from the left, as the popup window shows them.
+TEST_F(SkinMenus, ARightToLeftPopupIsDrawnMirrored)
+{
+    SysLocale().MiddleEast = true;
+    // A menu takes the reading order of the form that owns it until it is given its own.
+    auto* menu = new TPopupMenu(form);
+    EXPECT_FALSE(menu->IsRightToLeft());
+    form->SetBiDiMode(bdRightToLeft);
+    EXPECT_TRUE(menu->IsRightToLeft());
+    form->SetBiDiMode(bdLeftToRight);
+    menu->SetBiDiMode(bdRightToLeft);
+    ASSERT_FALSE(menu->ParentBiDiMode());
+    ASSERT_TRUE(menu->IsRightToLeft());
+    TMenuItem* picture = Add(menu, "Bild");
+    // A glyph red in its left half, blue in its right half.
+    TBitmap& g = picture->Bitmap();
+    g.SetPixelFormat(pf24bit);
+    g.SetSize(16, 16);
+    FillDC(g.Canvas().Handle(), TRect{0, 0, 8, 16}, static_cast<TColor>(RGB(200, 0, 0)));
+    FillDC(g.Canvas().Handle(), TRect{8, 0, 16, 16}, static_cast<TColor>(RGB(0, 0, 200)));
+    Add(menu, "Sichern")->SetShortCut(scCtrl | 'S');
+    menus->InitMenu(menu, true);
+    std::map<std::string, std::pair<int, int>> ink;
+    int itemWidth = 0;
+    menus->OnDrawItem = [&](TObject* s, TCanvas* c, const RECT& r, TOwnerDrawState, TsMenuItemType) {
+        const COLORREF font = static_cast<COLORREF>(skintest::ProbeColors("Probe", "MENUITEM").FontColor);
+        auto& [first, last] = ink[static_cast<TMenuItem*>(s)->Caption()];
+        first = last = -1;
+        itemWidth = r.right;
+        for (int x = 0; x < r.right; ++x)
+            for (int y = 0; y < r.bottom; ++y)
+                if (c->Pixel(x, y) == font) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+    };
+    std::vector<COLORREF> glyph;
+    Open(menu, [&](HWND m) {
+        const RECT r = InWindow(m, 0);
+        const int o = (r.bottom - r.top - 16) / 2;
+        for (const int x : {r.right - o - 3, r.right - o - 14, r.left + o + 3})
+            glyph.push_back(WindowPixel(m, x, r.top + o + 8));
+    });
+    menus->OnDrawItem = nullptr;
+    SysLocale().MiddleEast = false;
+    EXPECT_EQ(glyph[0], RGB(200, 0, 0)) << "the left half now at the right";
+    EXPECT_EQ(glyph[1], RGB(0, 0, 200));
+    EXPECT_NE(glyph[2], RGB(200, 0, 0)) << "nothing at the left";
+    const int textEnd = itemWidth - (16 + 2 * menus->Margin + menus->Spacing);
+    EXPECT_GT(ink["Bild"].first, itemWidth / 2);
+    EXPECT_LT(ink["Bild"].second, textEnd);
+    EXPECT_GE(ink["Bild"].second, textEnd - 7) << "right-aligned (the last letter's edge is blended)";
+    EXPECT_GE(ink["Sichern"].first, 6) << "the shortcut from the left";
+    EXPECT_LE(ink["Sichern"].first, 8);
+    // Without the Middle-East system the same menu reads left to right.
+    EXPECT_FALSE(menu->IsRightToLeft());
+}
+
 TEST_F(SkinMenus, AnImageListGlyphIsDrawnInTheGlyphColumn)
 {
     TCustomImageList list(form);

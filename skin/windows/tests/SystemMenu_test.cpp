@@ -124,6 +124,67 @@ TEST_F(SystemMenu, TheCommandsShowTheirSymbols)
     EXPECT_EQ(differing("vxIS"), 0);
 }
 
+// An MDI child offers Restore, Size, Minimize and Maximize whatever its border style; maximise
+// is enabled for it while maximised too.
+TEST_F(SystemMenu, AnMDIChildShowsRestoreSizeMinimizeAndMaximize)
+{
+    auto* main = new TForm(Application);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(100, 80, 520, 400);
+    main->InitializeForm();
+    new TsSkinProvider(main);
+    main->Show();
+    Pump();
+    struct {
+        TFormBorderStyle style;
+        int show;
+        const char* items;
+    } const table[] = {
+        {bsDialog, SW_SHOWNORMAL, "~vxIR vxIM vxIS vxIN vxIX - vxIC"},
+        {bsToolWindow, SW_SHOWNORMAL, "~vxIR vxIM vxIS vxIN vxIX - vxIC"},
+        {bsSingle, SW_SHOWNORMAL, "~vxIR vxIM ~vxIS vxIN vxIX - vxIC"},
+        {bsSizeable, SW_MAXIMIZE, "vxIR ~vxIM vxIS vxIN vxIX - vxIC"},
+    };
+    for (const auto& t : table) {
+        auto* child = new TForm(main);
+        child->SetFormStyle(fsMDIChild);
+        child->SetBorderStyle(t.style);
+        child->SetBounds(10, 10, 200, 120);
+        child->InitializeForm();
+        provider = new TsSkinProvider(child);
+        child->Show();
+        ShowWindow(child->Handle(), t.show);
+        Pump(50);
+        ASSERT_NE(provider->SystemMenu(), nullptr) << t.style;
+        const TsSystemMenu& s = *provider->SystemMenu();
+        EXPECT_TRUE(s.VisibleRestore() && s.VisibleSize() && s.VisibleMin() && s.VisibleMax()) << t.style;
+        std::string items;
+        Open([&](HWND m) { items = ItemsOf(m); });
+        EXPECT_EQ(items, t.items) << t.style << " " << t.show;
+        child->Free();
+        Pump(20);
+    }
+}
+
+// The items are built anew from the system's menu after a new skin and after a style change.
+TEST_F(SystemMenu, ANewSkinAndANewStyleBuildTheItemsAnew)
+{
+    TForm* form = NewSkinnedForm();
+    const HWND wnd = form->Handle();
+    TsSystemMenu& s = *provider->SystemMenu();
+    AppendMenuA(GetSystemMenu(wnd, FALSE), MF_STRING, 0x120, "Kasse sperren");
+    EXPECT_EQ(s.ApplicationItemCount(), 0);
+    manager->SetSkinName("ProbeOther");
+    EXPECT_EQ(s.ApplicationItemCount(), 1);
+    AppendMenuA(GetSystemMenu(wnd, FALSE), MF_STRING, 0x130, "Kasse entsperren");
+    ShowWindow(wnd, SW_MAXIMIZE); // a new state is no new style
+    ShowWindow(wnd, SW_RESTORE);
+    Pump(50);
+    EXPECT_EQ(s.ApplicationItemCount(), 1);
+    form->SetBorderIcons(biSystemMenu | biMinimize);
+    EXPECT_EQ(s.ApplicationItemCount(), 2);
+}
+
 TEST_F(SystemMenu, ApplicationItemsStandBetweenDividersAndPostTheirCommand)
 {
     TForm* form = NewSkinnedForm();

@@ -13,13 +13,16 @@
 #include "gui/FormReader.h"
 #include "gui/HintWindow.h"
 #include "gui/Forms.h"
+#include "gui/base/Exceptions.h"
 #include "skin/engine/sColorMix.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sStart.h"
 #include "skin/windows/sSysMenu.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxGlow.h"
+#include "skin/windows/vxSBAnimation.h"
 #include "tests/support/HandleCount.h"
+#include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SoakRounds.h"
@@ -263,10 +266,143 @@ TEST_F(TitleBar, UserButtonGlyphsAndWidths)
     const int qx = q.Left + (q.Right - q.Left - 10) / 2, qy = q.Top + (q.Bottom - q.Top - 10) / 2;
     EXPECT_EQ(WindowPixel(wnd, qx + 2, qy + 5), RGB(10, 20, 30));
     EXPECT_EQ(WindowPixel(wnd, qx + 7, qy + 5), TitleColor(true));
+    // Pressed, the glyph stands one pixel lower.
+    EXPECT_NE(WindowPixel(wnd, px + 5, py + 10), RGB(9, 99, 199));
+    SendMessageA(wnd, WM_NCLBUTTONDOWN, htUserButton, 0);
+    EXPECT_EQ(WindowPixel(wnd, px + 5, py + 10), RGB(9, 99, 199));
+    EXPECT_NE(WindowPixel(wnd, px + 5, py), RGB(9, 99, 199));
     EXPECT_EQ(CaptionButtonWidth(manager, -1), 21);
     Use("Colors"); // a skin without any button image
     TsTitleButton bare;
     EXPECT_EQ(provider->UserButtonWidth(bare), 21);
+    bare.Glyph().SetSize(30, 10);
+    EXPECT_EQ(provider->UserButtonWidth(bare), 21) << "without TITLEBUTTON the glyph does not count";
+}
+
+// Buttons given to the provider are copies with the events but visible; hidden buttons still
+// take their room in the title.
+TEST_F(TitleBar, AssignedButtonsCopyTheirEventsNotVisibleAndAllCountInTheWidth)
+{
+    NewSkinnedForm();
+    TsTitleButtons given(nullptr);
+    TsTitleButton& source = given.Add();
+    source.Name = "Sperren";
+    source.Hint = "Kasse sperren";
+    source.Enabled = false;
+    source.UseSkinData = false;
+    source.SetVisible(false);
+    source.Glyph().SetSize(12, 12);
+    std::vector<std::pair<TObject*, int>> events;
+    source.OnMouseDown = [&](TObject* s, TMouseButton, TShiftState, int, int) { events.emplace_back(s, 1); };
+    source.OnMouseUp = [&](TObject* s, TMouseButton, TShiftState, int, int) { events.emplace_back(s, 2); };
+    given.Add();
+    provider->TitleButtons().Assign(given);
+    ASSERT_EQ(provider->TitleButtons().Count(), 2);
+    TsTitleButton& copy = provider->TitleButtons().Items(0);
+    EXPECT_EQ(copy.GetDisplayName(), "Sperren");
+    EXPECT_EQ(provider->TitleButtons().Items(1).GetDisplayName(), "TsTitleButton");
+    EXPECT_EQ(copy.Hint, "Kasse sperren");
+    EXPECT_FALSE(copy.Enabled);
+    EXPECT_FALSE(copy.UseSkinData);
+    EXPECT_EQ(copy.Glyph().Width(), 12);
+    EXPECT_TRUE(copy.Visible());
+    copy.DoMouseDown(mbLeft, 0, 1, 2);
+    copy.DoMouseUp(mbLeft, 0, 1, 2);
+    EXPECT_EQ(events, (std::vector<std::pair<TObject*, int>>{{&copy, 1}, {&copy, 2}}));
+    EXPECT_THROW(copy.AssignTo(*provider), EConvertError);
+
+    const int space = provider->BigButtons() ? manager->SkinData.BISpace : 0;
+    const int users =
+        8 + provider->UserButtonWidth(copy) + provider->UserButtonWidth(provider->TitleButtons().Items(1)) + 2 * space;
+    const int width = provider->ButtonsWidth();
+    copy.SetVisible(false);
+    EXPECT_EQ(provider->ButtonsWidth(), width);
+    provider->TitleButtons().Assign(TsTitleButtons(nullptr));
+    EXPECT_EQ(provider->ButtonsWidth(), width - users);
+}
+
+// A user button replaced while it fades takes its fade and the fade's window with it.
+TEST_F(TitleBar, ButtonsReplacedWhileTheyFadeLeaveNoFadeBehind)
+{
+    manager->SetAllowGlowing(true); // the buttons fade without a border window
+    NewSkinnedForm();
+    ASSERT_EQ(provider->BorderWindow(), nullptr);
+    SetCursorPos(0, 0);
+    TsTitleButtons one(nullptr), none(nullptr);
+    one.Add().Name = "Sperren";
+    const auto round = [&] {
+        provider->TitleButtons().Assign(one);
+        provider->SetHotButton(htUserButton, true);
+        const bool fading = TitleAnimationWindowCount() == 1;
+        provider->TitleButtons().Assign(none);
+        return fading;
+    };
+    ASSERT_TRUE(round());
+    EXPECT_EQ(TitleAnimationWindowCount(), 0);
+    const THandleCount before = THandleCount::Now();
+    const int rounds = SoakRounds();
+    int fading = 0;
+    for (int i = 0; i < rounds; ++i)
+        fading += round() ? 1 : 0;
+    EXPECT_EQ(fading, rounds);
+    EXPECT_EQ(TitleAnimationWindowCount(), 0);
+    EXPECT_EQ(THandleCount::Now(), before);
+}
+
+// While glowing is allowed the buttons fade without a border window as well; the hot and the
+// pressed states are forced on the fade, the normal state is followed from the button's record.
+TEST_F(TitleBar, WithGlowingTheButtonsFadeWithoutABorderWindow)
+{
+    manager->SetAllowGlowing(true);
+    NewSkinnedForm();
+    ASSERT_EQ(provider->BorderWindow(), nullptr);
+    SetCursorPos(0, 0);
+    TLayeredRecorder rec;
+    provider->SetHotButton(HTCLOSE, true);
+    TvxSBAnimation* a = provider->ButtonByCode(HTCLOSE)->Animation;
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->Window(), nullptr);
+    const HWND shown = a->Window()->Handle();
+    EXPECT_TRUE(a->ForceState);
+    ASSERT_TRUE(testrig::PumpUntil([] { return TitleAnimationWindowCount() == 0; }, 3000));
+    std::vector<int> alphas;
+    for (const TLayeredCall& c : rec.Calls())
+        if (c.Wnd == shown) alphas.push_back(c.Alpha);
+    EXPECT_EQ(alphas, TitleFadeAlphas());
+
+    provider->SetHotButton(HTCLOSE, true);
+    provider->SetHotButton(0, true);
+    EXPECT_FALSE(a->ForceState);
+    EXPECT_EQ(a->State, 1) << "the record is followed at the next tick";
+    EXPECT_TRUE(a->Enabled());
+    ASSERT_TRUE(testrig::PumpUntil([] { return TitleAnimationWindowCount() == 0; }, 3000));
+    SendMessageA(wnd, WM_NCLBUTTONDOWN, HTCLOSE, 0);
+    EXPECT_EQ(a->State, 2);
+    EXPECT_FALSE(a->Enabled()) << "a press is shown at once";
+    provider->StopButtonAnimations();
+}
+
+// With a border window the icon follows the skin's title: its CENTEROFFSET, and a maximised
+// form's shorter title (MAXHEIGHT).
+TEST_F(TitleBar, WithABorderWindowTheIconFollowsTheSkinsTitle)
+{
+    Use("ProbeShadow");
+    manager->SetExtendedBorders(true);
+    NewSkinnedForm();
+    ASSERT_NE(provider->BorderWindow(), nullptr);
+    TsSkinData& d = manager->SkinData;
+    const TRect plain = provider->TitleIconRect();
+    d.CenterOffset = 3;
+    EXPECT_EQ(provider->TitleIconRect().Top, plain.Top + 3);
+    EXPECT_EQ(provider->TitleIconRect().Left, plain.Left);
+    ShowWindow(wnd, SW_MAXIMIZE);
+    Pump();
+    const TRect zoomed = provider->TitleIconRect();
+    d.MaxHeight = static_cast<uint16_t>(d.TitleHeight - 10);
+    EXPECT_EQ(provider->TitleIconRect().Top, zoomed.Top + 10 / 2 - 2);
+    ShowWindow(wnd, SW_RESTORE);
+    Pump();
+    EXPECT_EQ(provider->TitleIconRect().Top, plain.Top + 3) << "only a maximised form";
 }
 
 TEST_F(TitleBar, TheCaptionStaysInsideItsRectangle)
@@ -293,15 +429,22 @@ TEST_F(TitleBar, TheCaptionStaysInsideItsRectangle)
 TEST_F(TitleBar, TheAddedTitleFollowsTheCaptionWhenThereIsRoom)
 {
     NewSkinnedForm();
+    // A new font or text shows at once.
+    TFont font = provider->AddedTitle().Font();
+    font.SetColor(static_cast<TColor>(RGB(1, 200, 3)));
+    provider->AddedTitle().SetFont(font);
+    EXPECT_TRUE(InkColumns(wnd, TitleBottom(), RGB(1, 200, 3)).empty());
     provider->AddedTitle().SetText("Filiale");
-    provider->AddedTitle().Font().SetColor(static_cast<TColor>(RGB(1, 200, 3)));
-    provider->RefreshNonClient();
     const std::vector<int> caption = InkColumns(wnd, TitleBottom(), TitleFont(true));
     const std::vector<int> added = InkColumns(wnd, TitleBottom(), RGB(1, 200, 3));
     ASSERT_FALSE(caption.empty());
     ASSERT_FALSE(added.empty());
     EXPECT_GE(added.front(), caption.back() + 4);
     EXPECT_LE(added.front(), caption.back() + 8);
+    font.SetColor(static_cast<TColor>(RGB(3, 100, 201)));
+    provider->AddedTitle().SetFont(font);
+    EXPECT_TRUE(InkColumns(wnd, TitleBottom(), RGB(1, 200, 3)).empty());
+    EXPECT_FALSE(InkColumns(wnd, TitleBottom(), RGB(3, 100, 201)).empty());
     // A caption that leaves less than 8 pixels: no added title.
     form()->SetCaption(std::string(40, 'W'));
     Pump();
