@@ -238,6 +238,10 @@ void TMainF::Timer1Timer(TObject* Sender)
     InitForm->ProgBarTimer->SetEnabled(false);
     InitForm->Hide();
     FunkMonForm->SetVisible(FuncMonBox->Checked());
+    // The windows shown last came up in front; the main window, with the menus and the card's
+    // state, is the one the user starts from.
+    BringToFront();
+    SetForegroundWindow(Handle());
 }
 
 void TMainF::OnCardInserted()
