@@ -288,10 +288,12 @@ TEST_F(SkinnedComboBox, TypedCharactersSearchTheListWithinAutoCompleteDelay)
         combo->Items().Add(line);
     UseSkin("Probe");
     EXPECT_EQ(combo->AutoCompleteDelay(), 500u);
+    // Each key after the pause (the first one too: a key in the same millisecond as the last
+    // one typed before would go on with that search).
     const auto type = [&](const char* keys, DWORD pause) {
         for (; *keys; ++keys) {
-            SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
             Sleep(pause);
+            SendMessageA(combo->Handle(), WM_CHAR, static_cast<WPARAM>(*keys), 0);
         }
         return combo->ItemIndex();
     };
