@@ -1,5 +1,8 @@
-# Starts a private Xvfb display with openbox for the caller; sourced.
-# Sets DISPLAY; tillora_stop_display ends both.
+# Starts a private Xvfb display for the caller; sourced.
+# Sets DISPLAY; tillora_stop_display ends it.
+#
+# No window manager: Wine keeps every window of its own (scripts/wine-prefix), and one would
+# only take the keyboard focus away from Wine's windows whenever one of them is closed.
 #
 # Xvfb picks the number itself (-displayfd): it takes the first number whose lock it can
 # create, so runs that start at the same moment never share a display.
@@ -18,10 +21,7 @@ tillora_start_display() {
   rm -f "$numfile"
   [ -n "$n" ] || { echo "display: Xvfb did not start" >&2; return 1; }
   export DISPLAY=:$n
-  openbox >/dev/null 2>&1 &
-  TILLORA_WM_PID=$!
 }
 tillora_stop_display() {
-  [ -n "${TILLORA_WM_PID:-}" ] && kill "$TILLORA_WM_PID" 2>/dev/null || true
   [ -n "${TILLORA_XVFB_PID:-}" ] && kill "$TILLORA_XVFB_PID" 2>/dev/null || true
 }

@@ -9,15 +9,20 @@
 // activated (provider, region, window menu, owner-drawn buttons, the skin's colours on the
 // screen, a skinned message box and popup menu), the skin let go again, the program's windows
 // as many after its dialogs were opened and closed under a skin, and a sale with the skin on.
-// Pictures of the screen at the skins chosen and at the skinned receipt are kept beside the
-// test results for a person to look at (nothing compares them).
+// Windows stacked over each other, plain and under each shipped skin: a window in front shows
+// nothing of the frames of the windows behind it, nor of their border windows.
+// Pictures of the screen at the skins chosen, at the skinned receipt and of each stacking are
+// kept beside the test results for a person to look at (nothing compares them).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,13 +150,13 @@ std::string NewWindows(DWORD pid, const std::vector<HWND>& known)
 
 // A picture of the whole screen for a person to look at, beside the test results:
 // program_skins_screens\<suite>.<test>-<moment>.png. Nothing without ImageMagick's import.
-void SaveScreen(std::string moment)
+void SaveScreen(const std::string& moment)
 {
-    for (char& c : moment)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string file = TilloraProgram::OutputFolder("program_skins_screens") + test->test_suite_name() + "." +
-                             test->name() + "-" + moment + ".png";
+    std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + moment;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    const std::string file = TilloraProgram::OutputFolder("program_skins_screens") + name + ".png";
     const std::string unixName = UnixShell::UnixName(file);
     if (!unixName.empty()) UnixShell::Run("import -window root " + UnixShell::Quoted(unixName), 10000);
 }
@@ -907,3 +912,154 @@ TEST_F(SkinnedSale, ClicksOnTheSkinnedButtonsMakeTheReceipt)
     main = nullptr;
     ExpectBreadAndMilkJournals();
 }
+
+namespace {
+
+// The screen's pixels inside the rectangle, row by row, read from the screen DC in one copy.
+std::vector<COLORREF> ScreenPixels(const RECT& r)
+{
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<COLORREF> pixels;
+    if (w <= 0 || h <= 0) return pixels;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n; ++i)
+        pixels.push_back(RGB(p[i] >> 16 & 0xFF, p[i] >> 8 & 0xFF, p[i] & 0xFF));
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+RECT ClientOnScreen(HWND w)
+{
+    RECT r;
+    GetClientRect(w, &r);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The screen shows none of the colours in the window's client area (waited for: a window
+// brought to the front is drawn after it comes there); a failure says how many pixels and where
+// the first one is.
+::testing::AssertionResult ShowsNoneIn(HWND w, const std::set<COLORREF>& colours)
+{
+    const RECT r = ClientOnScreen(w);
+    const auto listed = [&](COLORREF c) { return colours.count(c) != 0; };
+    std::vector<COLORREF> pixels;
+    const auto none = [&] {
+        pixels = ScreenPixels(r);
+        return std::none_of(pixels.begin(), pixels.end(), listed);
+    };
+    if (TilloraProgram::WaitFor(none, 5000)) return ::testing::AssertionSuccess();
+    const auto first = std::find_if(pixels.begin(), pixels.end(), listed) - pixels.begin();
+    const long width = r.right - r.left;
+    return ::testing::AssertionFailure() << std::count_if(pixels.begin(), pixels.end(), listed)
+                                         << " pixels of the client area show " << Hex(colours) << "; the first at ("
+                                         << r.left + first % width << ", " << r.top + first / width << ")";
+}
+
+// Which look the program starts with: plain (-1) or a shipped skin (its palette).
+std::string LookName(int palette)
+{
+    if (palette < 0) return "plain";
+    const TPalette& p = Palettes[palette];
+    return std::string(p.Name) + (p.Kind == kInternal ? InternalSuffix : "");
+}
+
+} // namespace
+
+// The register under one look, with the main window, the register window and the register
+// monitor shown. Windows brought to the front over others show nothing of the frames of the
+// windows behind them: neither the windows themselves nor their border windows (a skinned
+// window's shadow and frame copy, which lie directly behind their window).
+class StackedWindows : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        SimCard::UseReaders({{"Sim Reader", port}});
+        std::string ini = "[Windows]\r\nCard=0\r\nFunc=1\r\n\r\n[Card]\r\nVersionen=v2.2;\r\n";
+        if (GetParam() >= 0) ini += "\r\n[View]\r\nskin enabled=1\r\nskin name=" + LookName(GetParam()) + "\r\n";
+        tillora.WriteFile("cfg\\start.ini", ini);
+        ASSERT_TRUE(card.Insert());
+        ASSERT_TRUE(tillora.Start());
+        for (HWND* w : {&main, &kasse, &monitor}) {
+            *w = tillora.WaitForForm(w == &main ? "TMainF" : w == &kasse ? "TKassTip" : "TFunkMonForm");
+            ASSERT_NE(*w, nullptr);
+        }
+    }
+    void TearDown() override
+    {
+        if (main) PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(tillora.WaitForExit());
+    }
+    // Brings the window to the front, active, and waits until its title band shows its title
+    // colour (a form the program's window hook skins takes its skin when it is activated).
+    void Raise(HWND w, COLORREF title)
+    {
+        SetForegroundWindow(w);
+        EXPECT_TRUE(TilloraProgram::WaitFor([&] { return GetForegroundWindow() == w; })) << WindowText(w);
+        if (GetParam() >= 0) {
+            EXPECT_TRUE(TilloraProgram::WaitFor([&] { return Ask(w, 7) == 1; }, 10000)) << WindowText(w);
+        }
+        EXPECT_TRUE(ShowsAt(TitlePoint(w), title)) << WindowText(w);
+    }
+
+    const int port = SimCard::FreePort();
+    SimCard card{port, "--fresh active"};
+    TilloraProgram tillora;
+    HWND main = nullptr, kasse = nullptr, monitor = nullptr;
+};
+
+TEST_P(StackedWindows, AWindowInFrontShowsNoFrameOfTheWindowsBehindIt)
+{
+    const bool skinned = GetParam() >= 0;
+    // A frame shows the title colour in its title band, active or not (a skin's title band has
+    // one colour for both).
+    const COLORREF active =
+        skinned ? AsColorRef(Palettes[GetParam()].Colors[rTitle]) : GetSysColor(COLOR_ACTIVECAPTION);
+    const std::set<COLORREF> frame{active, skinned ? active : GetSysColor(COLOR_INACTIVECAPTION)};
+    // Each window's title band crosses the client area of the window that comes in front of it:
+    // the register window's that of the main window, the main window's (the whole window) that
+    // of the monitor.
+    SetWindowPos(kasse, nullptr, 60, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(main, nullptr, 100, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(monitor, nullptr, 40, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    Raise(kasse, active);
+    Raise(main, active);
+    EXPECT_TRUE(ShowsNoneIn(main, frame)) << "the main window over the register window";
+    SaveScreen("main window over the register window");
+
+    Raise(monitor, active);
+    EXPECT_TRUE(ShowsNoneIn(monitor, frame)) << "the monitor over the main window";
+    SaveScreen("monitor over the main window");
+    if (skinned) return;
+
+    // A skin chosen in the skin dialog, which lies in front of the main window's title band:
+    // the main window takes it, border window and all, behind the dialog.
+    TSkinDialog skins(tillora, main);
+    ASSERT_TRUE(skins.Open());
+    SetWindowPos(skins.Window(), nullptr, 120, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Raise(skins.Window(), active);
+    ASSERT_TRUE(skins.SwitchOn());
+    const TPalette& p = Palettes[std::size(Palettes) - 1];
+    skins.Choose(skins.IndexOf(std::wstring(p.Name, p.Name + strlen(p.Name))));
+    ASSERT_TRUE(TilloraProgram::WaitFor([&] { return Ask(main, 7) == 1; }));
+    EXPECT_TRUE(ShowsNoneIn(skins.Window(), {AsColorRef(p.Colors[rTitle])})) << "the skin dialog over the main window";
+    SaveScreen("skin chosen over the main window");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEachSkin, StackedWindows, ::testing::Range(-1, static_cast<int>(std::size(Palettes))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param < 0 ? "Plain" : Palettes[info.param].Name);
+                         });

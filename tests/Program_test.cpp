@@ -1,19 +1,19 @@
 // The register program Tillora.exe from start to end, under Wine with the simulated card in the
 // virtual reader, driven from this process through window messages as a user would drive it:
 // the windows come up in order, the card start check talks to the card, the transport PIN is
-// asked for, the card error window ends the program in order, and start.ini, the journals and
-// the exit code are read after the end.
+// asked for, the main window ends in front and uncovered, the card error window ends the
+// program in order, and start.ini, the journals and the exit code are read after the end.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +61,13 @@ std::string Joined(const std::vector<std::string>& lines)
     for (const auto& l : lines)
         s += l + "\n";
     return s;
+}
+
+std::string ClassOf(HWND w)
+{
+    char name[64] = "";
+    GetClassNameA(w, name, sizeof name);
+    return name;
 }
 
 int CommandCount(const std::vector<std::string>& commands, const std::string& start)
@@ -346,6 +353,60 @@ TEST_F(Program, AProgramFileWithoutAVersionResourceGetsTheCaptionAndAnUnderscore
     ASSERT_TRUE(ClickMenuItem(main, "Beenden1"));
     ASSERT_TRUE(tillora.WaitForExit());
     EXPECT_EQ(tillora.ExitCode(), 0u);
+}
+
+TEST_F(Program, TheShippedStartShowsTheMainWindowUncoveredAndFocusedAfterThePinDialog)
+{
+    // The shipped start.ini: the register window and both monitors start visible.
+    std::ifstream in(TilloraProgram::OwnFolder() + "tillora\\start.ini", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_NE(shipped.find("[Windows]\r\nCard=1\r\nFunc=1\r\n"), std::string::npos) << shipped;
+    std::string ini = shipped;
+    // The skinned run: its skin in place of the shipped "no skin".
+    const std::string noSkin = "skin enabled=0\r\nskin name=\r\n";
+    if (!TilloraProgram::TestSkin().empty() && ini.find(noSkin) != std::string::npos)
+        ini.erase(ini.find(noSkin), noSkin.size());
+    tillora.WriteFile("cfg\\start.ini", ini);
+    SimCard card(port); // a new card, in its transport state
+    ASSERT_TRUE(card.Insert());
+    ASSERT_TRUE(tillora.Start());
+    HWND pin = tillora.WaitForForm("TPINForm");
+    ASSERT_NE(pin, nullptr);
+    SendMessageA(FindControlWindow(pin, "PINEdit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("123456"));
+    TilloraProgram::Click(FindControlWindow(pin, "PINButton"));
+    HWND main = tillora.WaitForForm("TMainF");
+    ASSERT_NE(main, nullptr);
+    for (const char* form : {"TKassTip", "TFunkMonForm", "TMonForm"})
+        EXPECT_NE(tillora.WaitForForm(form), nullptr) << form;
+
+    // The main window ends in front, active, with the keyboard focus in it.
+    EXPECT_TRUE(TilloraProgram::WaitFor([&] { return GetForegroundWindow() == main; }))
+        << ClassOf(GetForegroundWindow());
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui));
+    EXPECT_EQ(gui.hwndActive, main);
+    EXPECT_TRUE(gui.hwndFocus == main || IsChild(main, gui.hwndFocus)) << ClassOf(gui.hwndFocus);
+
+    // On the 1280 x 1024 screen, and no other shown window of the program (its own border
+    // window aside) meets it, so none covers it when the user brings that one to the front.
+    RECT m;
+    GetWindowRect(main, &m);
+    EXPECT_GE(m.left, 0);
+    EXPECT_GE(m.top, 0);
+    EXPECT_LE(m.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(m.bottom, GetSystemMetrics(SM_CYSCREEN));
+    for (HWND w : TilloraProgram::TopWindows(tillora.Pid())) {
+        RECT r, common;
+        if (w == main || !IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
+        const bool border = (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_LAYERED) && r.left <= m.left && r.top <= m.top &&
+                            r.right >= m.right && r.bottom >= m.bottom;
+        if (!border) {
+            EXPECT_FALSE(IntersectRect(&common, &r, &m)) << ClassOf(w) << " " << WindowText(w);
+        }
+    }
+    ASSERT_TRUE(ClickMenuItem(main, "Beenden1"));
+    EXPECT_TRUE(tillora.WaitForExit());
 }
 
 TEST_F(Program, TransportPinIsAskedForUntilTheCardTakesItAndARemovedCardEndsTheProgram)

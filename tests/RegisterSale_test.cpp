@@ -1,9 +1,10 @@
 // A sale through the real register window: Tillora.exe with the simulated card, driven from
 // this process through window messages. Items from the product list, the total, the finish with
 // the card's signature, storno, discount, surcharge and cancel; the bytes the card saw, the
-// receipt's lines and the journals. The QR picture of a signed receipt is read from the screen
-// into register_qr\ beside this program, with the link that its journal pair gives, for the
-// CTest step register_qr_decode (zbarimg) to decode.
+// receipt's lines and the journals; "Datei" > "Beenden" clicked with the real mouse ends the
+// program. The QR picture of a signed receipt is read from the screen into register_qr\ beside
+// this program, with the link that its journal pair gives, for the CTest step
+// register_qr_decode (zbarimg) to decode.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include "tests/support/SimCard.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/TilloraProgram.h"
+#include "tests/support/UnixShell.h"
 
 namespace {
 
@@ -316,4 +318,51 @@ TEST_F(DamagedStartSkin, ShowsItsMessageAndTheRegisterStartsWithoutASkin)
     Exit();
     const std::string ini = tillora.ReadFile("cfg\\start.ini");
     EXPECT_NE(ini.find("skin enabled=0\r\nskin name=Sandstein\r\n"), std::string::npos) << ini;
+}
+
+namespace {
+
+// A click of the real mouse at a screen point (xdotool, on the display's side, as a user's
+// click arrives: the window under the point on the screen gets it); false when xdotool failed.
+bool RealClick(POINT p)
+{
+    return UnixShell::Run("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                          " sleep 0.2 click 1") == 0;
+}
+
+} // namespace
+
+// The register with both monitors shown, as the shipped start.ini has them.
+class SaleWithMonitors : public RegisterWindowTest {
+protected:
+    void SetUp() override
+    {
+        startIni = "[Windows]\r\nCard=1\r\nFunc=1\r\n\r\n[Card]\r\nVersionen=v2.;\r\n";
+        OpenRegister(kProducts);
+    }
+};
+
+// "Datei" > "Beenden" clicked with the real mouse after a sale: the clicks reach the main
+// window's menu line and its menu, and the program ends within ten seconds.
+TEST_F(SaleWithMonitors, BeendenClickedWithTheRealMouseEndsTheProgramAtOnce)
+{
+    EXPECT_EQ(Sale(0), 1);
+    SetForegroundWindow(main);
+    ASSERT_TRUE(TilloraProgram::WaitFor([&] { return GetForegroundWindow() == main; }));
+    POINT client{0, 0};
+    ClientToScreen(main, &client);
+    ASSERT_TRUE(RealClick({client.x + 12, client.y - GetSystemMetrics(SM_CYMENU) / 2}));
+    HWND popup = nullptr;
+    ASSERT_TRUE(TilloraProgram::WaitFor([&] {
+        popup = tillora.Window("#32768", true);
+        return popup != nullptr;
+    }));
+    // "Beenden" is the last of the three items of "Datei".
+    RECT r;
+    GetWindowRect(popup, &r);
+    ASSERT_TRUE(RealClick({r.left + 30, r.bottom - (r.bottom - r.top) / 6}));
+    EXPECT_TRUE(tillora.WaitForExit(10000));
+    main = nullptr;
+    EXPECT_EQ(tillora.ExitCode(), 0u);
+    ExpectBreadAndMilkJournals();
 }

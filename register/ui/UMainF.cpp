@@ -240,6 +240,12 @@ void TMainF::Timer1Timer(TObject* Sender)
     InitForm->ProgBarTimer->SetEnabled(false);
     InitForm->Hide();
     FunkMonForm->SetVisible(FuncMonBox->Checked());
+    // The windows shown last came up in front. On a 1280 x 1024 screen the card monitor covers a
+    // corner of the register window, whose keys come first; the main window, with the menus and
+    // the card's state, is the one the user starts from.
+    KassTip->BringToFront();
+    BringToFront();
+    SetForegroundWindow(Handle());
 }
 
 void TMainF::OnCardInserted()

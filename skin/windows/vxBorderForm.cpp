@@ -32,6 +32,38 @@ int SizingCode(POINT p, int w, int h, int l, int t, int r, int b)
     return 0;
 }
 
+bool RunsUnderWine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Under Wine the X server's order of the windows follows the system's only upwards: a new
+// window's X window lies above all others, hidden or not, and a window that comes to the top
+// is raised there, but nothing is ever lowered. A border window that is shown may so lie above
+// windows in front of its form. It is raised, then its form and every shown window in front of
+// the form, from the bottom up, so that from the border up the X order is the system's again
+// with the border right behind its form; the system's order is left as it was. Windows of other
+// programs in front of the form are not this program's to raise: then nothing is done.
+void FollowFormInXOrder(HWND border, HWND form)
+{
+    if (!RunsUnderWine()) return;
+    std::vector<HWND> front; // nearest to the form first
+    for (HWND w = GetWindow(form, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == border || !IsWindowVisible(w)) continue;
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process != GetCurrentProcessId()) return;
+        front.push_back(w);
+    }
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    SetWindowPos(border, HWND_TOP, 0, 0, 0, 0, flags);
+    SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, flags);
+    for (HWND w : front)
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, flags);
+    SetWindowPos(border, form, 0, 0, 0, 0, flags);
+}
+
 } // namespace
 
 int BorderFormCount() { return borderForms; }
@@ -265,9 +297,13 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     if (reinterpret_cast<HWND>(GetWindowLongPtrA(wnd, GWLP_HWNDPARENT)) != ownerOwner)
         SetWindowLongPtrA(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerOwner));
     const bool topmost = (GetWindowLongPtrA(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    if (topmost != ((GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0))
+    // A border that changes band, or that comes into view, takes its place behind its form anew.
+    bool restack = !IsWindowVisible(wnd);
+    if (topmost != ((GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)) {
         SetWindowPos(wnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        restack = true;
+    }
     // A popup dialog's border window is a popup too.
     if (!topmost && dialog_ && (GetWindowLongPtrA(owner, GWL_STYLE) & WS_POPUP) &&
         !(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_POPUP))
@@ -316,6 +352,7 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
             SetWindowLongPtrA(owner, GWL_STYLE, GetWindowLongPtrA(owner, GWL_STYLE) | WS_VISIBLE);
         SetWindowPos(wnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | flags);
     }
+    if (restack && after == owner) FollowFormInXOrder(wnd, owner);
     inUpdate_ = false;
 }
 

@@ -22,6 +22,10 @@
 // messages over the form are passed to the window under the point, in that window's client
 // coordinates. It never activates (MA_NOACTIVATE, the form is brought to the foreground).
 //
+// Under Wine, whose X windows are only ever raised, a border that comes into view is raised
+// with its form and the windows in front of the form, so that it lies behind its form on the
+// screen too.
+//
 // The provider makes it (UpdateExtBorders) and updates it after moves, size changes, activation
 // and paints; a hidden form hides it, a maximised one cuts it at the bottom and clips it to the
 // visible frame, an AlphaBlend form gives its AlphaBlendValue as the constant alpha. A skinned
