@@ -5,8 +5,8 @@
 # display with a persistent wine server (benchmarks, a single test program).
 #
 # tillora_wine_shards_start N: N sessions side by side for the test suite. Each shard is a copy
-# of the build folder's prepared prefix, made anew for every run, with its own Xvfb display,
-# window manager and persistent wine server; wine-exec runs each test program in a shard that
+# of the build folder's prepared prefix, made anew for every run, with its own Xvfb display and
+# persistent wine server; wine-exec runs each test program in a shard that
 # no other program holds at the time (TILLORA_WINE_SHARDS names their folder), so programs
 # that use windows, focus, the mouse or the printer list run side by side without meeting.
 #
@@ -41,7 +41,7 @@ tillora_wine_session_end() {
 }
 
 # Shard k lives in $TILLORA_WINE_SHARDS/k: prefix/ (the copy), display (":N"), lock (held by
-# the wine-exec that runs a program there), xvfb.pid and wm.pid.
+# the wine-exec that runs a program there) and xvfb.pid.
 tillora_wine_shards_start() {
   local count=$1 base=$TILLORA_BUILD/win64/wineprefix k
   "$TILLORA_SRC/scripts/wine-prefix" "$base"
@@ -58,7 +58,6 @@ tillora_wine_shards_start() {
       tillora_start_display
       echo "$DISPLAY" >"$dir/display"
       echo "$TILLORA_XVFB_PID" >"$dir/xvfb.pid"
-      echo "$TILLORA_WM_PID" >"$dir/wm.pid"
       export WINEPREFIX=$dir/prefix
       tillora_wine_boot
     ) &
@@ -70,9 +69,7 @@ tillora_wine_shards_end() {
   [ -n "${TILLORA_WINE_SHARDS:-}" ] && [ -d "$TILLORA_WINE_SHARDS" ] || return 0
   for dir in "$TILLORA_WINE_SHARDS"/*/; do
     [ -d "$dir/prefix" ] && WINEPREFIX=${dir%/}/prefix "$(dirname "$WINE64")/wineserver" -k 2>/dev/null || true
-    for f in wm.pid xvfb.pid; do
-      [ -f "$dir/$f" ] && kill "$(cat "$dir/$f")" 2>/dev/null || true
-    done
+    [ -f "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
   done
   rm -rf "$TILLORA_WINE_SHARDS"
 }
