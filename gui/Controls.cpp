@@ -401,7 +401,7 @@ void TControl::MouseMessage(TMessage& m)
     case WM_LBUTTONDOWN:
         SetControlState(csLButtonDown);
         if (OnMouseDown) OnMouseDown(this, mbLeft, shift, x, y);
-        if (dragMode_ == dmAutomatic && !Dragging()) BeginDrag(false);
+        if (dragMode_ == dmAutomatic && !Dragging() && StartsAutoDrag(shift)) BeginDrag(false);
         break;
     case WM_LBUTTONUP: {
         const bool wasDown = (controlState_ & csLButtonDown) != 0;
@@ -691,6 +691,8 @@ LRESULT CALLBACK TWinControl::MainWndProc(HWND wnd, UINT msg, WPARAM wParam, LPA
     if (NotificationCarriesPointer(msg) && InSendMessage()) return 0;
     TMessage m{msg, wParam, lParam, 0};
     try {
+        // A drag going on through this window sees the mouse first, whatever the control does.
+        if (DragTrackMessage(*c, m)) return m.Result;
         c->WindowProc(m);
     } catch (const std::exception& e) {
         // An exception that escapes an event handler is shown, and the program goes on.
@@ -802,7 +804,6 @@ void TWinControl::PaintWithGraphicChildren(TMessage& m)
 
 void TWinControl::WndProc(TMessage& m)
 {
-    if (DragTrackMessage(*this, m)) return;
     TrackMouse(m);
     if (GraphicMouseMessage(m)) return;
     switch (m.Msg) {

@@ -231,6 +231,9 @@ protected:
     virtual void ColorChanged();
     // Whether a left button release in the control is a click (buttons click by notification).
     virtual bool ClickOnMouseUp() const { return true; }
+    // Whether a left press (shift: its keys and buttons) starts a drag of a control with
+    // dmAutomatic after the control handled it.
+    virtual bool StartsAutoDrag(TShiftState /*shift*/) const { return true; }
     void MouseMessage(TMessage& m);
     void ParentFontChanged();
     void ParentBiDiModeChanged();

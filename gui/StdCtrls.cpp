@@ -97,6 +97,20 @@ void TButton::SetDefault(bool v)
     if (handle_) SendMessageA(handle_, BM_SETSTYLE, v ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
+void TButton::SetButtonStyle(bool isDefault)
+{
+    if (handle_) SendMessageA(handle_, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::WndProc(TMessage& m)
+{
+    if (m.Msg == CM_FOCUSCHANGED) {
+        auto* focused = reinterpret_cast<TWinControl*>(m.LParam);
+        SetButtonStyle(dynamic_cast<TButton*>(focused) ? focused == static_cast<TWinControl*>(this) : default_);
+    }
+    TButtonControl::WndProc(m);
+}
+
 void TButton::Click()
 {
     if (modalResult_ != mrNone)

@@ -40,10 +40,14 @@ class TButton : public TButtonControl {
     void SetCancel(bool v) { cancel_ = v; }
     // Runs OnClick and hands the modal result to the form.
     void Click() override;
+    // Whether the window shows itself as the default button: the focused button of a form is,
+    // or, while no button has the focus, the one with Default (on CM_FOCUSCHANGED).
+    virtual void SetButtonStyle(bool isDefault);
     void SetProperty(const std::string& name, const TPropValue& value) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& m) override;
 
 private:
     int modalResult_ = 0;

@@ -161,6 +161,23 @@ TEST_F(ActionsAndLooks, AButtonWithItsClickHandlingOffIgnoresTheWindowsClick)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ActionsAndLooks, TheFocusedButtonShowsItselfAsDefaultElseTheFormsDefaultButton)
+{
+    auto* ok = Make<TButton>(10, 10, 80, 25);
+    ok->SetDefault(true);
+    auto* other = Make<TButton>(10, 50, 80, 25);
+    auto* edit = Make<TEdit>(10, 90, 80, 22);
+    const auto kind = [](TButton* b) { return GetWindowLongA(b->Handle(), GWL_STYLE) & BS_TYPEMASK; };
+    other->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(kind(other), BS_DEFPUSHBUTTON);
+    EXPECT_EQ(kind(ok), BS_PUSHBUTTON);
+    edit->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(kind(other), BS_PUSHBUTTON);
+    EXPECT_EQ(kind(ok), BS_DEFPUSHBUTTON);
+}
+
 TEST_F(ActionsAndLooks, AnAutomaticDragStartsAfterTheThresholdAndDropsOnTheAcceptingControl)
 {
     auto* list = Make<TListBox>(10, 10, 120, 120);
