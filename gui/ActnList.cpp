@@ -64,47 +64,12 @@ void TBasicAction::SetParentComponent(TComponent* parent)
 
 TCustomAction::~TCustomAction() { SetActionList(nullptr); }
 
-void TCustomAction::SetCaption(const std::string& caption)
-{
-    if (caption == caption_) return;
-    caption_ = caption;
-    Change();
-}
-
-void TCustomAction::SetEnabled(bool enabled)
-{
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    Change();
-}
-
-void TCustomAction::SetChecked(bool checked)
-{
-    if (checked == checked_) return;
-    checked_ = checked;
-    Change();
-}
-
-void TCustomAction::SetVisible(bool visible)
-{
-    if (visible == visible_) return;
-    visible_ = visible;
-    Change();
-}
-
-void TCustomAction::SetHint(const std::string& hint)
-{
-    if (hint == hint_) return;
-    hint_ = hint;
-    Change();
-}
-
-void TCustomAction::SetImageIndex(int index)
-{
-    if (index == imageIndex_) return;
-    imageIndex_ = index;
-    Change();
-}
+void TCustomAction::SetCaption(const std::string& caption) { Store(caption_, caption); }
+void TCustomAction::SetEnabled(bool enabled) { Store(enabled_, enabled); }
+void TCustomAction::SetChecked(bool checked) { Store(checked_, checked); }
+void TCustomAction::SetVisible(bool visible) { Store(visible_, visible); }
+void TCustomAction::SetHint(const std::string& hint) { Store(hint_, hint); }
+void TCustomAction::SetImageIndex(int index) { Store(imageIndex_, index); }
 
 void TCustomAction::SetActionList(TActionList* list)
 {

@@ -83,6 +83,13 @@ class TCustomAction : public TBasicAction {
     void SetProperty(const std::string& name, const TPropValue& value) override;
 
 private:
+    // A changed value is kept and the bound controls are told.
+    template <class T> void Store(T& field, const T& value)
+    {
+        if (field == value) return;
+        field = value;
+        Change();
+    }
     std::string caption_, hint_;
     bool enabled_ = true, checked_ = false, visible_ = true;
     int imageIndex_ = -1;

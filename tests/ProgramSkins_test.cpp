@@ -748,6 +748,9 @@ TEST_F(ProgramSkins, EveryFormTakesTheChosenSkinWhenItIsActivated)
     EXPECT_TRUE(HasRegion(popup));
     ClosePopupMenu(popup);
 
+    // The register monitor, shown by its box in the main window (this start.ini hides it).
+    TilloraProgram::Click(FindControlWindow(main, "FuncMonBox"));
+    ASSERT_NE(tillora.WaitForForm("TFunkMonForm"), nullptr);
     ASSERT_EQ(ActivateForms({"TFunkMonForm"}).size(), 1u);
     ExpectMonitorShowsBothScrollBars();
 }

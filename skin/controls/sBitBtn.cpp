@@ -43,7 +43,7 @@ void TsBitBtn::ActionChange(TObject* sender, bool checkDefaults)
     TsButtonControl::ActionChange(sender, checkDefaults);
     const auto* a = dynamic_cast<const TCustomAction*>(sender);
     if (!a) return;
-    if (a->ActionList() && a->ActionList()->Images()) SetImages(a->ActionList()->Images());
+    if (a->ActionList()) SetImages(a->ActionList()->Images());
     SetImageIndex(a->ImageIndex());
     Changed();
 }

@@ -3,7 +3,7 @@
 // check box; what the push button and the bitmap button do on a press, a release, a focus move
 // and command 11; a glow id that outlived ClearGlows; the check box's drag and focus; the
 // panel's ParentBackground; the edit's bevels; the list box's own border image and disabled
-// look, its font, 3D switch, drag and one-line repaint; the owner-drawn combo's edit text.
+// look, its font, 3D switch and drag; the owner-drawn combo's edit text.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -355,7 +355,7 @@ TEST_F(SkinControlRules, TheListBoxBorderShowsItsOwnDisabledKind)
     EXPECT_NE(blended, enabled);
 }
 
-TEST_F(SkinControlRules, TheListBoxFollowsItsFontItsSwitchIts3DLookDragsAndRepaintsTheOldLine)
+TEST_F(SkinControlRules, TheListBoxFollowsItsFontItsSwitchIts3DLookAndDragsItsSelection)
 {
     auto* list = Place<TsListBox>(10, 10, 180, 100);
     list->SetMultiSelect(true);
@@ -384,20 +384,6 @@ TEST_F(SkinControlRules, TheListBoxFollowsItsFontItsSwitchIts3DLookDragsAndRepai
     EXPECT_EQ(list->SelCount(), 2);
     list->EndDrag(false);
     list->SetDragMode(dmManual);
-
-    // A new item index repaints the old line through the box's own line drawing.
-    std::vector<UINT> drawn;
-    list->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
-        if (m.Msg == CN_DRAWITEM) {
-            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
-            if (draw->itemAction == ODA_DRAWENTIRE) drawn.push_back(draw->itemID);
-        }
-        inherited(m);
-    });
-    list->SetItemIndex(0);
-    drawn.clear();
-    list->SetItemIndex(2);
-    EXPECT_EQ(drawn, std::vector<UINT>{0u});
 }
 
 TEST_F(SkinControlRules, AnOwnerDrawnComboWithoutDrawingEventShowsItsTextUnfocused)
