@@ -1,5 +1,6 @@
 // The classes that form descriptions may name. Other parts of the program add their own
 // classes with RegisterComponentClass<T>().
+#include "gui/ActnList.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
@@ -37,4 +38,6 @@ void RegisterStandardClasses()
     RegisterComponentClass<TOpenDialog>();
     RegisterComponentClass<TSaveDialog>();
     RegisterComponentClass<TPrintDialog>();
+    RegisterComponentClass<TActionList>();
+    RegisterComponentClass<TAction>();
 }

@@ -97,6 +97,7 @@ void TRichEdit::CreateParams(TCreateParams& p)
 {
     TCustomMemo::CreateParams(p);
     p.className = RICHEDIT_CLASSA;
+    if (!hideScrollBars_) p.style |= ES_DISABLENOSCROLL;
 }
 
 void TRichEdit::CreateWnd()

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "gui/ActnList.h"
 #include "gui/Automation.h"
+#include "gui/DragState.h"
 #include "gui/Forms.h"
 #include "gui/Menus.h"
 #include "gui/base/SysUtils.h"
@@ -104,6 +106,7 @@ const TIdentEntry kBiDiModes[] = {{"bdLeftToRight", bdLeftToRight},
                                   {"bdRightToLeftNoAlign", bdRightToLeftNoAlign},
                                   {"bdRightToLeftReadingOnly", bdRightToLeftReadingOnly}};
 
+const TIdentEntry kDragModes[] = {{"dmManual", dmManual}, {"dmAutomatic", dmAutomatic}};
 const TIdentEntry kAligns[] = {{"alNone", alNone}, {"alTop", alTop},     {"alBottom", alBottom},
                                {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
 
@@ -135,6 +138,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner)
 TControl::~TControl()
 {
     SetState(csDestroying);
+    if (Dragging()) EndDrag(false);
+    SetAction(nullptr);
     if (parent_) parent_->RemoveControl(this);
 }
 
@@ -354,6 +359,7 @@ void TControl::Repaint()
 void TControl::Click()
 {
     if (OnClick) OnClick(this);
+    else if (action_) action_->Execute();
 }
 
 void TControl::BringToFront()
@@ -395,6 +401,7 @@ void TControl::MouseMessage(TMessage& m)
     case WM_LBUTTONDOWN:
         SetControlState(csLButtonDown);
         if (OnMouseDown) OnMouseDown(this, mbLeft, shift, x, y);
+        if (dragMode_ == dmAutomatic && !Dragging() && StartsAutoDrag(shift)) BeginDrag(false);
         break;
     case WM_LBUTTONUP: {
         const bool wasDown = (controlState_ & csLButtonDown) != 0;
@@ -438,6 +445,8 @@ void TControl::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "ParentFont")) SetParentFont(v.AsBool());
     else if (SameText(name, "Align")) SetAlign(static_cast<TAlign>(IdentToInt(v, kAligns, name)));
     else if (SameText(name, "PopupMenu")) popupMenuName_ = v.AsIdent();
+    else if (SameText(name, "Action")) actionName_ = v.AsIdent();
+    else if (SameText(name, "DragMode")) dragMode_ = static_cast<TDragMode>(IdentToInt(v, kDragModes, name));
     else if (SameText(name, "BiDiMode")) SetBiDiMode(static_cast<TBiDiMode>(IdentToInt(v, kBiDiModes, name)));
     else if (SameText(name, "ParentBiDiMode")) SetParentBiDiMode(v.AsBool());
     else if (name.size() > 5 && SameText(name.substr(0, 5), "Font.")) {
@@ -454,6 +463,10 @@ void TControl::SetEventHandler(const std::string& event, const TBoundHandler& h)
     else if (SameText(event, "OnMouseMove")) OnMouseMove = h.As<TMouseMoveEvent>(event);
     else if (SameText(event, "OnMouseEnter")) OnMouseEnter = h.As<TNotifyEvent>(event);
     else if (SameText(event, "OnMouseLeave")) OnMouseLeave = h.As<TNotifyEvent>(event);
+    else if (SameText(event, "OnStartDrag")) OnStartDrag = h.As<TStartDragEvent>(event);
+    else if (SameText(event, "OnEndDrag")) OnEndDrag = h.As<TEndDragEvent>(event);
+    else if (SameText(event, "OnDragOver")) OnDragOver = h.As<TDragOverEvent>(event);
+    else if (SameText(event, "OnDragDrop")) OnDragDrop = h.As<TDragDropEvent>(event);
     else TComponent::SetEventHandler(event, h);
 }
 
@@ -466,6 +479,12 @@ void TControl::Loaded()
         TComponent* c = root ? root->FindComponent(popupMenuName_) : nullptr;
         popupMenu_ = dynamic_cast<TPopupMenu*>(c);
         if (!popupMenu_) throw EComponentError("Popup-Menü " + popupMenuName_ + " nicht gefunden");
+    }
+    if (!actionName_.empty()) {
+        TComponent* root = Owner();
+        auto* action = dynamic_cast<TBasicAction*>(root ? root->FindComponent(actionName_) : nullptr);
+        if (!action) throw EComponentError("Aktion " + actionName_ + " nicht gefunden");
+        SetAction(action);
     }
 }
 
@@ -672,6 +691,8 @@ LRESULT CALLBACK TWinControl::MainWndProc(HWND wnd, UINT msg, WPARAM wParam, LPA
     if (NotificationCarriesPointer(msg) && InSendMessage()) return 0;
     TMessage m{msg, wParam, lParam, 0};
     try {
+        // A drag going on through this window sees the mouse first, whatever the control does.
+        if (DragTrackMessage(*c, m)) return m.Result;
         c->WindowProc(m);
     } catch (const std::exception& e) {
         // An exception that escapes an event handler is shown, and the program goes on.
@@ -1244,13 +1265,27 @@ void TCustomControl::CreateParams(TCreateParams& p)
     p.style |= WS_CLIPCHILDREN;
 }
 
+void TCustomControl::EraseBackground(HDC dc)
+{
+    if ((controlStyle_ & csParentBackground) && parent_ && parent_->HandleAllocated()) {
+        // The parent paints its background and its own picture where this control lies.
+        POINT origin{0, 0};
+        MapWindowPoints(handle_, parent_->Handle(), &origin, 1);
+        POINT old{};
+        OffsetWindowOrgEx(dc, origin.x, origin.y, &old);
+        SendMessageA(parent_->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        SendMessageA(parent_->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        SetWindowOrgEx(dc, old.x, old.y, nullptr);
+        return;
+    }
+    RECT r;
+    GetClientRect(handle_, &r);
+    ::FillRect(dc, &r, BackgroundBrush());
+}
+
 void TCustomControl::PaintWindow(HDC dc, bool erase)
 {
-    if (erase) {
-        RECT r;
-        GetClientRect(handle_, &r);
-        ::FillRect(dc, &r, BackgroundBrush());
-    }
+    if (erase) EraseBackground(dc);
     canvas_.Font() = font_;
     canvas_.Brush().SetColor(brush_.Color());
     canvas_.SetHandle(dc);
@@ -1270,13 +1305,10 @@ void TCustomControl::PaintWindow(HDC dc, bool erase)
 void TCustomControl::WndProc(TMessage& m)
 {
     switch (m.Msg) {
-    case WM_ERASEBKGND: {
-        RECT r;
-        GetClientRect(handle_, &r);
-        ::FillRect(reinterpret_cast<HDC>(m.WParam), &r, BackgroundBrush());
+    case WM_ERASEBKGND:
+        EraseBackground(reinterpret_cast<HDC>(m.WParam));
         m.Result = 1;
         return;
-    }
     case WM_PAINT: {
         if (m.WParam) {
             PaintWindow(reinterpret_cast<HDC>(m.WParam), false);

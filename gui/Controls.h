@@ -77,15 +77,28 @@ enum : unsigned {
 };
 // What a control is like (TControl::ControlStyle).
 enum : unsigned {
-    csOpaque = 0x01,          // it paints its whole rectangle: nothing under it is erased
-    csCaptureMouse = 0x02,    // a press in it keeps the mouse until the release (graphic controls)
-    csNoDesignVisible = 0x04, // hidden at design time (design mode is never set here)
-    csAcceptsControls = 0x08, // a container: other controls are placed on it (panels, group boxes, forms)
+    csOpaque = 0x01,           // it paints its whole rectangle: nothing under it is erased
+    csCaptureMouse = 0x02,     // a press in it keeps the mouse until the release (graphic controls)
+    csNoDesignVisible = 0x04,  // hidden at design time (design mode is never set here)
+    csAcceptsControls = 0x08,  // a container: other controls are placed on it (panels, group boxes, forms)
+    csParentBackground = 0x10, // its background is its parent's, painted under it (panels)
 };
 
 class TWinControl;
 class TPopupMenu;
 class TForm;
+class TBasicAction;
+
+// How a drag starts: dmManual only through BeginDrag, dmAutomatic also by a left press.
+enum TDragMode { dmManual, dmAutomatic };
+// A drag's events: the source starts (OnStartDrag) and ends (OnEndDrag with the target, none
+// when cancelled or dropped where no control accepted it); a control under the pointer is asked
+// whether it takes the source (OnDragOver: Accept, true by default when it has OnDragDrop) and
+// gets it on the release (OnDragDrop). X and Y are in the control's client coordinates.
+using TStartDragEvent = std::function<void(TObject* Sender)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 
 class TControl : public TComponent {
     GUI_CLASS(TControl, TComponent)
@@ -172,8 +185,30 @@ class TControl : public TComponent {
 
     virtual void Invalidate();
     virtual void Repaint();
+    // OnClick, or the action's Execute when the control has an action and no OnClick.
     virtual void Click();
     virtual void BringToFront();
+
+    // The action the control follows (gui/ActnList.h), none by default: it takes the action's
+    // Caption, Enabled, Hint and Visible at once and whenever they change (ActionChange), and
+    // the action goes with the control's link when either is freed.
+    TBasicAction* Action() const { return action_; }
+    void SetAction(TBasicAction* action);
+
+    // Dragging the control onto another one. A left press starts a drag with dmAutomatic;
+    // BeginDrag starts one at once (immediate) or once the pointer moved `threshold` pixels
+    // (-1: 5) with the button held. The release drops it on the control under the pointer;
+    // Esc, another capture or EndDrag(false) cancel it.
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+    void BeginDrag(bool immediate, int threshold = -1);
+    void EndDrag(bool drop);
+    // A drag of this control was begun and has not ended (it may wait for the threshold).
+    bool Dragging() const;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -197,6 +232,9 @@ protected:
     virtual void ColorChanged();
     // Whether a left button release in the control is a click (buttons click by notification).
     virtual bool ClickOnMouseUp() const { return true; }
+    // Whether a left press (shift: its keys and buttons) starts a drag of a control with
+    // dmAutomatic after the control handled it.
+    virtual bool StartsAutoDrag(TShiftState /*shift*/) const { return true; }
     void MouseMessage(TMessage& m);
     void ParentFontChanged();
     void ParentBiDiModeChanged();
@@ -204,6 +242,10 @@ protected:
     void Changed();
     // The font changed (its own or the parent's): FontChanged and CM_FONTCHANGED.
     void NotifyFontChanged();
+    // The action changed (sender) or was bound (checkDefaults: then only what the control has
+    // not set itself, an empty caption or hint, is taken): Caption, Enabled, Hint, Visible.
+    virtual void ActionChange(TObject* sender, bool checkDefaults);
+    friend class TBasicAction;
 
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -220,6 +262,9 @@ protected:
     bool parentBiDiMode_ = true;
     unsigned controlState_ = 0;
     unsigned controlStyle_ = csCaptureMouse;
+    TBasicAction* action_ = nullptr;
+    std::string actionName_;
+    TDragMode dragMode_ = dmManual;
 
     friend class TWinControl;
 
@@ -407,6 +452,8 @@ protected:
 private:
     // The background, Paint and the graphic children into a DC (WM_PAINT, WM_PRINTCLIENT).
     void PaintWindow(HDC dc, bool erase);
+    // The control's Color, or with csParentBackground what its parent paints there.
+    void EraseBackground(HDC dc);
 };
 
 // The form that holds a control, or none.

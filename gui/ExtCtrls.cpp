@@ -80,6 +80,13 @@ void TPanel::CreateParams(TCreateParams& p)
     if (borderStyle_ == bsSingle) p.style |= WS_BORDER;
 }
 
+void TPanel::SetParentBackground(bool on)
+{
+    if (on == ParentBackground()) return;
+    controlStyle_ = on ? controlStyle_ | csParentBackground : controlStyle_ & ~csParentBackground;
+    Invalidate();
+}
+
 void TPanel::SetAlignment(TAlignment a)
 {
     alignment_ = a;
@@ -105,6 +112,7 @@ void TPanel::SetProperty(const std::string& name, const TPropValue& v)
     if (SameText(name, "BevelOuter")) SetBevelOuter(static_cast<TBevelCut>(IdentToInt(v, kBevels, name)));
     else if (SameText(name, "BevelInner")) SetBevelInner(static_cast<TBevelCut>(IdentToInt(v, kBevels, name)));
     else if (SameText(name, "BevelWidth")) SetBevelWidth(v.AsInt());
+    else if (SameText(name, "ParentBackground")) SetParentBackground(v.AsBool());
     else if (SameText(name, "Alignment")) SetAlignment(static_cast<TAlignment>(IdentToInt(v, kAlignments, name)));
     else if (SameText(name, "BorderStyle"))
         SetBorderStyle(static_cast<TBorderStyle>(IdentToInt(v, kBorderStyles, name)));

@@ -22,6 +22,10 @@ class TPanel : public TCustomControl {
     void SetBorderStyle(TBorderStyle s);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment a);
+    // The panel shows its parent's background instead of filling itself with its Color (off by
+    // default); the control style flag csParentBackground.
+    bool ParentBackground() const { return (controlStyle_ & csParentBackground) != 0; }
+    void SetParentBackground(bool on);
     void SetCaption(const std::string& caption) override;
     void SetProperty(const std::string& name, const TPropValue& value) override;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gui/FormReader.h"
+#include "gui/HintWindow.h"
 #include "gui/Menus.h"
 #include "gui/Messages.h"
 #include "gui/StdCtrls.h"
@@ -1118,10 +1119,34 @@ TApplication::TApplication() : TComponent(nullptr) { SetName("Application"); }
 TApplication::~TApplication()
 {
     SetState(csDestroying);
+    CancelHint();
     FreeDeferred();
     DestroyForms();
     hooks_.clear();
     if (appWindow_) DestroyWindow(appWindow_);
+}
+
+void TApplication::SetShowHint(bool on)
+{
+    showHint_ = on;
+    if (!on) CancelHint();
+}
+
+void TApplication::ActivateHint(const TRect& screenRect, const std::string& text)
+{
+    if (!showHint_ || text.empty()) return;
+    if (!hintWindow_) hintWindow_ = new THintWindow(nullptr);
+    hintWindow_->ActivateHint(screenRect, text);
+}
+
+void TApplication::CancelHint()
+{
+    if (THintWindow* h = std::exchange(hintWindow_, nullptr)) h->Free();
+}
+
+bool TApplication::HintShowing() const
+{
+    return hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->Handle());
 }
 
 LRESULT CALLBACK TApplication::AppWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -57,9 +57,11 @@
 
 #include "gui/Controls.h"
 #include "gui/Icons.h"
+#include "gui/base/Geometry.h"
 
 class TMainMenu;
 class TMenuItem;
+class THintWindow;
 
 // Modal results.
 enum : int {
@@ -395,6 +397,16 @@ class TApplication : public TComponent {
     std::string ExeFolder() const;
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& t) { title_ = t; }
+    // The application's hint display: whether hints of its controls and windows may show (on
+    // by default). A control switches it off for a while (a skinned button while it is pressed)
+    // and back to the value it found; switching it off hides the hint window shown now.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool on);
+    // The hint window shown now (none): showing a hint while the display is switched off does
+    // nothing, and the window is freed when the display is switched off.
+    void ActivateHint(const TRect& screenRect, const std::string& text);
+    void CancelHint();
+    bool HintShowing() const;
     HWND Handle() const;
 
     // Replaces the message box of ShowException (tests collect the texts with it).
@@ -431,6 +443,8 @@ private:
     int lastHookId_ = 0;
     bool terminated_ = false;
     std::string title_;
+    bool showHint_ = true;
+    THintWindow* hintWindow_ = nullptr;
     std::vector<TComponent*> deferred_;
     int liveForms_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "gui/ListCtrls.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "gui/Messages.h"
@@ -328,6 +330,14 @@ void TListBox::WndProc(TMessage& m)
         }
         return;
     }
+    if (m.Msg == WM_LBUTTONDOWN && dragMode_ == dmAutomatic && multiSelect_ && !Dragging()) {
+        const TShiftState shift = KeyboardShiftState();
+        const int at = ItemAtPos(POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, true);
+        if (at >= 0 && Selected(at) && (!(shift & ssShift) || (shift & ssCtrl))) {
+            BeginDrag(false); // the selection stays for the drag
+            return;
+        }
+    }
     if (m.Msg == WM_LBUTTONDBLCLK) { // the double click arrives as LBN_DBLCLK
         DefaultHandler(m);
         return;
@@ -358,6 +368,8 @@ void TListBox::WndProc(TMessage& m)
     TWinControl::WndProc(m);
     if (m.Msg == WM_SIZE) ApplyColumnWidth();
 }
+
+bool TListBox::StartsAutoDrag(TShiftState shift) const { return !(multiSelect_ && (shift & (ssCtrl | ssShift))); }
 
 void TListBox::ApplyColumnWidth()
 {

@@ -147,6 +147,11 @@ protected:
     void DestroyWnd() override;
     void WndProc(TMessage& m) override;
     bool UsesOwnColors() const override { return color_ != clWindow || font_.Color() != clWindowText; }
+    // With dmAutomatic a press drags the lines: on a selected line of a multiple-selection box
+    // (without Shift, or with Ctrl) the selection stays as it is and the drag starts at once;
+    // else the press selects as usual and a drag starts after it, except with Ctrl or Shift in
+    // a multiple-selection box.
+    bool StartsAutoDrag(TShiftState shift) const override;
     // The width of a column of a column list (Columns > 0), with a window.
     virtual void ApplyColumnWidth();
     // Owner drawing: the height of a line of lbOwnerDrawVariable (OnMeasureItem).

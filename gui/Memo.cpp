@@ -422,6 +422,8 @@ void TCustomMemo::SetProperty(const std::string& name, const TPropValue& v)
         SetCaption(text);
     } else if (SameText(name, "ScrollBars")) {
         scrollBars_ = static_cast<TScrollStyle>(IdentToInt(v, kScrollStyles, name));
+    } else if (SameText(name, "HideScrollBars")) {
+        hideScrollBars_ = v.AsBool();
     } else if (SameText(name, "WordWrap")) {
         wordWrap_ = v.AsBool();
     } else if (SameText(name, "WantTabs")) {

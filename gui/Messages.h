@@ -106,7 +106,8 @@ constexpr UINT CM_INVALIDATE = CM_BASE + 52; // 45108
 constexpr UINT CM_CHANGED = CM_BASE + 55; // 45111
 // BiDiMode changed (its own, or the parent's through ParentBiDiMode).
 constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60; // 45116
-// Docking and actions do not exist here: these two numbers are named but never sent.
+// Docking does not exist here: CM_FLOAT is named but never sent. CM_ACTIONUPDATE goes to each
+// control bound to an action when the action updates (TBasicAction::Update, lParam the action).
 constexpr UINT CM_FLOAT = CM_BASE + 58;        // 45114
 constexpr UINT CM_ACTIONUPDATE = CM_BASE + 63; // 45119
 // The mouse wheel turned over a windowed control (wParam and lParam of WM_MOUSEWHEEL): sent to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/ActnList.h"
 #include "gui/Forms.h"
 #include "gui/base/SysUtils.h"
 
@@ -10,7 +11,17 @@ const TIdentEntry kAlignments[] = {
     {"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
 
 const TIdentEntry kEditBorderStyles[] = {{"bsNone", bsNone}, {"bsSingle", bsSingle}};
+const TIdentEntry kBevelKinds[] = {{"bkNone", bkNone}, {"bkTile", bkTile}, {"bkSoft", bkSoft}, {"bkFlat", bkFlat}};
+const TIdentEntry kBevelCuts[] = {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}};
 const TIdentEntry kLayouts[] = {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}};
+
+// The window's frame is measured and painted anew.
+void FrameChanged(HWND wnd)
+{
+    if (wnd)
+        SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // Whether the window's form takes input (it is disabled while another form is modal).
 bool FormTakesInput(HWND wnd)
@@ -60,7 +71,7 @@ TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner)
 void TButtonControl::WndProc(TMessage& m)
 {
     if (m.Msg == CN_COMMAND) {
-        if (HIWORD(m.WParam) == BN_CLICKED && FormTakesInput(handle_)) Clicked();
+        if (HIWORD(m.WParam) == BN_CLICKED && !clicksDisabled_ && FormTakesInput(handle_)) Clicked();
         return;
     }
     TWinControl::WndProc(m);
@@ -84,6 +95,20 @@ void TButton::SetDefault(bool v)
 {
     default_ = v;
     if (handle_) SendMessageA(handle_, BM_SETSTYLE, v ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::SetButtonStyle(bool isDefault)
+{
+    if (handle_) SendMessageA(handle_, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::WndProc(TMessage& m)
+{
+    if (m.Msg == CM_FOCUSCHANGED) {
+        auto* focused = reinterpret_cast<TWinControl*>(m.LParam);
+        SetButtonStyle(dynamic_cast<TButton*>(focused) ? focused == static_cast<TWinControl*>(this) : default_);
+    }
+    TButtonControl::WndProc(m);
 }
 
 void TButton::Click()
@@ -210,6 +235,16 @@ void TCheckBox::SetChecked(bool v)
         Changed();
         Click();
     }
+}
+
+void TCheckBox::ActionChange(TObject* sender, bool checkDefaults)
+{
+    TButtonControl::ActionChange(sender, checkDefaults);
+    const auto* a = dynamic_cast<const TCustomAction*>(sender);
+    if (!a || (checkDefaults && checked_) || a->Checked() == checked_) return;
+    checked_ = a->Checked();
+    if (handle_) SendMessageA(handle_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!InState(csLoading)) Changed();
 }
 
 void TCheckBox::SetProperty(const std::string& name, const TPropValue& v)
@@ -565,7 +600,67 @@ void TCustomEdit::WndProc(TMessage& m)
         if (HIWORD(m.WParam) == EN_CHANGE && !InState(csLoading)) Change();
         return;
     }
+    if (const int bevel = BevelPixels()) {
+        if (m.Msg == WM_NCCALCSIZE) {
+            // The bevels lie outside the border: the border goes inside them.
+            RECT& r = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0];
+            InflateRect(&r, -bevel, -bevel);
+        } else if (m.Msg == WM_NCPAINT) {
+            TWinControl::WndProc(m); // the scroll bars
+            PaintBevelFrame();
+            m.Result = 0;
+            return;
+        }
+    }
     TWinControl::WndProc(m);
+}
+
+int TCustomEdit::BevelPixels() const
+{
+    if (bevelKind_ == bkNone) return 0;
+    return (bevelInner_ != bvNone ? 1 : 0) + (bevelOuter_ != bvNone ? 1 : 0);
+}
+
+void TCustomEdit::PaintBevelFrame()
+{
+    if (!handle_) return;
+    RECT r{};
+    GetWindowRect(handle_, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    const TWindowDC dc(handle_, true);
+    UINT edge = 0;
+    if (bevelInner_ == bvLowered) edge |= BDR_SUNKENINNER;
+    else if (bevelInner_ == bvRaised) edge |= BDR_RAISEDINNER;
+    if (bevelOuter_ == bvLowered) edge |= BDR_SUNKENOUTER;
+    else if (bevelOuter_ == bvRaised) edge |= BDR_RAISEDOUTER;
+    const UINT kind = bevelKind_ == bkFlat ? BF_FLAT : bevelKind_ == bkSoft ? BF_SOFT : 0;
+    DrawEdge(dc.get(), &r, edge, BF_RECT | BF_ADJUST | kind);
+    if (borderStyle_ != bsSingle) return;
+    if (ctl3D_ && (GetWindowLongA(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        DrawEdge(dc.get(), &r, EDGE_SUNKEN, BF_RECT);
+    else if (GetWindowLongA(handle_, GWL_STYLE) & WS_BORDER)
+        FrameRect(dc.get(), &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+}
+
+void TCustomEdit::SetBevelKind(TBevelKind kind)
+{
+    if (kind == bevelKind_) return;
+    bevelKind_ = kind;
+    FrameChanged(handle_);
+}
+
+void TCustomEdit::SetBevelInner(TBevelCut cut)
+{
+    if (cut == bevelInner_) return;
+    bevelInner_ = cut;
+    FrameChanged(handle_);
+}
+
+void TCustomEdit::SetBevelOuter(TBevelCut cut)
+{
+    if (cut == bevelOuter_) return;
+    bevelOuter_ = cut;
+    FrameChanged(handle_);
 }
 
 void TCustomEdit::Change()
@@ -669,6 +764,9 @@ void TCustomEdit::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "BorderStyle"))
         SetBorderStyle(static_cast<TBorderStyle>(IdentToInt(v, kEditBorderStyles, name)));
     else if (SameText(name, "Ctl3D")) SetCtl3D(v.AsBool());
+    else if (SameText(name, "BevelKind")) SetBevelKind(static_cast<TBevelKind>(IdentToInt(v, kBevelKinds, name)));
+    else if (SameText(name, "BevelInner")) SetBevelInner(static_cast<TBevelCut>(IdentToInt(v, kBevelCuts, name)));
+    else if (SameText(name, "BevelOuter")) SetBevelOuter(static_cast<TBevelCut>(IdentToInt(v, kBevelCuts, name)));
     else if (SameText(name, "AutoSize") || SameText(name, "AutoSelect") || SameText(name, "CharCase") ||
              SameText(name, "ParentCtl3D")) {
     } else TWinControl::SetProperty(name, v);

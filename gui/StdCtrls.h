@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/Controls.h"
+#include "gui/ExtCtrls.h"
 #include "gui/Graphics.h"
 #include "gui/base/ButtonLayout.h"
 #include "gui/base/Strings.h"
@@ -13,12 +14,19 @@
 class TButtonControl : public TWinControl {
     GUI_CLASS(TButtonControl, TWinControl)
     explicit TButtonControl(TComponent* owner);
+    // While set, the window's click notifications (BN_CLICKED) run nothing: a control that
+    // takes the focus itself keeps the window's own click on focusing from counting as one.
+    bool ClicksDisabled() const { return clicksDisabled_; }
+    void SetClicksDisabled(bool v) { clicksDisabled_ = v; }
 
 protected:
     void WndProc(TMessage& m) override;
     bool ClickOnMouseUp() const override { return false; }
     // BN_CLICKED; ignored while the form behind a modal window is disabled.
     virtual void Clicked() { Click(); }
+
+private:
+    bool clicksDisabled_ = false;
 };
 
 class TButton : public TButtonControl {
@@ -32,10 +40,14 @@ class TButton : public TButtonControl {
     void SetCancel(bool v) { cancel_ = v; }
     // Runs OnClick and hands the modal result to the form.
     void Click() override;
+    // Whether the window shows itself as the default button: the focused button of a form is,
+    // or, while no button has the focus, the one with Default (on CM_FOCUSCHANGED).
+    virtual void SetButtonStyle(bool isDefault);
     void SetProperty(const std::string& name, const TPropValue& value) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& m) override;
 
 private:
     int modalResult_ = 0;
@@ -98,6 +110,8 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void Clicked() override { SetChecked(!checked_); }
+    // Also the action's Checked (without a click).
+    void ActionChange(TObject* sender, bool checkDefaults) override;
     bool checked_ = false;
     TAlignment alignment_ = taRightJustify;
 };
@@ -210,6 +224,9 @@ private:
     TAlignment alignment_ = taLeftJustify;
 };
 
+// Bevels drawn around a window outside its border: none, or edges tiled, soft or flat.
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+
 class TCustomEdit : public TWinControl {
     GUI_CLASS(TCustomEdit, TWinControl)
     explicit TCustomEdit(TComponent* owner);
@@ -223,6 +240,18 @@ class TCustomEdit : public TWinControl {
     void SetBorderStyle(TBorderStyle style);
     bool Ctl3D() const { return ctl3D_; }
     void SetCtl3D(bool on);
+    // Bevels around the border (bkNone, the default: none): BevelOuter (default bvLowered) and
+    // BevelInner (default bvRaised) one pixel each, bvNone leaving one out. The client area
+    // shrinks by BevelPixels on every side. A change takes effect in the frame at once.
+    TBevelKind BevelKind() const { return bevelKind_; }
+    void SetBevelKind(TBevelKind kind);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut cut);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut cut);
+    // Pixels of bevel on each side: 0 with bkNone, else one for each of BevelInner and
+    // BevelOuter that is not bvNone.
+    int BevelPixels() const;
     // The character shown for each character of the text; 0 shows the text itself.
     char PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(char c);
@@ -247,12 +276,16 @@ protected:
     bool UsesOwnColors() const override { return color_ != clWindow || font_.Color() != clWindowText; }
     // The text changed: CM_CHANGED, then OnChange.
     virtual void Change();
+    // Draws the bevels and the border in the frame (only with bevels).
+    void PaintBevelFrame();
     int maxLength_ = 0;
     bool readOnly_ = false;
     TAlignment alignment_ = taLeftJustify;
     char passwordChar_ = 0;
     TBorderStyle borderStyle_ = bsSingle;
     bool ctl3D_ = true;
+    TBevelKind bevelKind_ = bkNone;
+    TBevelCut bevelInner_ = bvRaised, bevelOuter_ = bvLowered;
     int selStart_ = 0, selLength_ = 0;
     int firstLine_ = 0; // the first visible line, kept over a new window
 };
@@ -325,6 +358,11 @@ class TCustomMemo : public TCustomEdit {
     explicit TCustomMemo(TComponent* owner);
     TStrings& Lines() { return lines_; }
     TScrollStyle ScrollBars() const { return scrollBars_; }
+    // Whether a scroll bar that has nothing to scroll is hidden (true, the default) or shown
+    // disabled. A rich edit hides such bars unless this is false (ES_DISABLENOSCROLL); a plain
+    // memo's window always shows its bars disabled. Set before the window is made.
+    bool HideScrollBars() const { return hideScrollBars_; }
+    void SetHideScrollBars(bool hide) { hideScrollBars_ = hide; }
     bool WordWrap() const { return wordWrap_; }
     // With WantTabs Tab types a tab character; without it Tab moves on to the next control.
     bool WantTabs() const { return wantTabs_; }
@@ -394,6 +432,7 @@ protected:
     virtual size_t ShownSize(const std::string& text) const { return text.size(); }
     TMemoStrings lines_;
     TScrollStyle scrollBars_ = ssNone;
+    bool hideScrollBars_ = true;
     bool wordWrap_ = true;
     bool wantTabs_ = false;
 

@@ -424,6 +424,23 @@ protected:
         }
         return forms;
     }
+    // The register monitor's log, given one line, keeps both scroll bars: the window has their
+    // styles and its frame keeps their room beside and below the text.
+    void ExpectMonitorShowsBothScrollBars()
+    {
+        HWND monitor = tillora.WaitForForm("TFunkMonForm");
+        ASSERT_NE(monitor, nullptr);
+        HWND mon = FindControlWindow(monitor, "Mon");
+        ASSERT_NE(mon, nullptr);
+        SendMessageA(mon, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("eine Zeile"));
+        const LONG_PTR style = GetWindowLongPtrA(mon, GWL_STYLE);
+        EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL);
+        RECT window{}, client{};
+        GetWindowRect(mon, &window);
+        GetClientRect(mon, &client);
+        EXPECT_GE(window.right - window.left - client.right, GetSystemMetrics(SM_CXVSCROLL));
+        EXPECT_GE(window.bottom - window.top - client.bottom, GetSystemMetrics(SM_CYHSCROLL));
+    }
     // The push buttons of the forms (class-library buttons with a component name).
     static std::vector<HWND> PushButtons(const std::vector<HWND>& forms)
     {
@@ -662,6 +679,7 @@ TEST_F(ProgramSkinsByDefault, EveryWindowIsPlain)
     EXPECT_NE(Ask(main, 4), 0);
     EXPECT_GE(PushButtons({main, kasse}).size(), 8u);
     ExpectPlain({main, kasse});
+    ExpectMonitorShowsBothScrollBars();
 
     HWND box = OpenMessageBox();
     ASSERT_NE(box, nullptr);
@@ -734,6 +752,12 @@ TEST_F(ProgramSkins, EveryFormTakesTheChosenSkinWhenItIsActivated)
     EXPECT_NE(GetPropA(popup, "VXSBSC"), nullptr);
     EXPECT_TRUE(HasRegion(popup));
     ClosePopupMenu(popup);
+
+    // The register monitor, shown by its box in the main window (this start.ini hides it).
+    TilloraProgram::Click(FindControlWindow(main, "FuncMonBox"));
+    ASSERT_NE(tillora.WaitForForm("TFunkMonForm"), nullptr);
+    ASSERT_EQ(ActivateForms({"TFunkMonForm"}).size(), 1u);
+    ExpectMonitorShowsBothScrollBars();
 }
 
 TEST_F(ProgramSkins, OpeningAndClosingTheDialogsUnderASkinLeavesTheProgramsWindowsAsMany)

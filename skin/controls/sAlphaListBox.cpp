@@ -6,7 +6,9 @@
 #include "gui/Forms.h"
 #include "gui/Messages.h"
 #include "gui/base/Exceptions.h"
+#include "gui/base/Handles.h"
 #include "gui/base/SysUtils.h"
+#include "skin/controls/sEdit.h"
 #include "skin/engine/sColorMix.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
@@ -21,13 +23,26 @@ constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME;
 
 TsAlphaListBox::TsAlphaListBox(TComponent* owner)
     : TsLinkedControl(owner), boundLabel_(std::make_unique<TsBoundLabel>(&SkinData())), disabledKind_(dkBlended)
-{}
+{
+    // The adapter paints the border from the image the box builds itself.
+    SkinData().OwnCachePainter = [this] { PrepareCache(); };
+}
 
 TsAlphaListBox::~TsAlphaListBox()
 {
     FreeAdapter();
     boundLabel_.reset();
 }
+
+void TsAlphaListBox::SetDisabledKind(unsigned kinds)
+{
+    if (kinds == disabledKind_) return;
+    disabledKind_ = kinds;
+    SkinData().BGChanged = true;
+    if (HandleAllocated()) RedrawWindow(handle_, nullptr, nullptr, kRedrawAll);
+}
+
+void TsAlphaListBox::PrepareCache() { PrepareEditCache(*this, SkinData(), disabledKind_, nullptr); }
 
 void TsAlphaListBox::SetAutoHideScroll(bool on)
 {
@@ -105,16 +120,19 @@ void TsAlphaListBox::ApplyColumnWidth()
     SendMessageA(handle_, LB_SETCOLUMNWIDTH, static_cast<WPARAM>(width), 0);
 }
 
-bool TsAlphaListBox::SearchKey(char key)
+bool TsAlphaListBox::SearchKey(char key, char trail)
 {
     if (key == VK_RETURN || key == VK_ESCAPE) return false;
     const DWORD now = GetTickCount();
     if (now - lastKey_ >= static_cast<DWORD>(AutoCompleteDelay)) typed_.clear();
     lastKey_ = now;
     if (key == VK_BACK) {
-        if (!typed_.empty()) typed_.pop_back();
+        // A double-byte character goes as a whole.
+        const char* last = typed_.empty() ? nullptr : CharPrevA(typed_.c_str(), typed_.c_str() + typed_.size());
+        if (last) typed_.erase(static_cast<size_t>(last - typed_.c_str()));
     } else {
         typed_ += key;
+        if (trail) typed_ += trail;
     }
     int found = 0;
     if (!typed_.empty()) {
@@ -193,7 +211,12 @@ void TsAlphaListBox::WndProc(TMessage& m)
         char key = static_cast<char>(m.WParam);
         if (OnKeyPress) OnKeyPress(this, key);
         m.Result = 0;
-        if (!key || SearchKey(key)) return;
+        // A lead byte comes with its trail byte, the next character in the queue.
+        char trail = 0;
+        MSG next;
+        if (key && IsDBCSLeadByte(static_cast<BYTE>(key)) && PeekMessageA(&next, handle_, WM_CHAR, WM_CHAR, PM_REMOVE))
+            trail = static_cast<char>(next.wParam);
+        if (!key || SearchKey(key, trail)) return;
         m.WParam = static_cast<unsigned char>(key);
         DefaultHandler(m);
         return;
@@ -202,9 +225,28 @@ void TsAlphaListBox::WndProc(TMessage& m)
     if (skinned && !SkinnedWndProc(m)) return;
     TsLinkedControl::WndProc(m);
     switch (m.Msg) {
-    case WM_SIZE:
     case CM_ENABLEDCHANGED:
+        // The client area and the border show the new state at once.
+        if (skinned && HandleAllocated())
+            RedrawWindow(handle_, nullptr, nullptr, kRedrawAll | RDW_ERASENOW | RDW_UPDATENOW);
         ApplyColumnWidth();
+        break;
+    case WM_SIZE:
+        ApplyColumnWidth();
+        break;
+    case CM_FONTCHANGED:
+        if (skinned && HandleAllocated()) {
+            // The lines' height follows the font, also into a new window.
+            if (Style() == lbStandard) {
+                RECT first{};
+                if (Count() > 0 && SendMessageA(handle_, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) != LB_ERR)
+                    SetItemHeight(first.bottom - first.top);
+            }
+            RedrawWindow(handle_, nullptr, nullptr, kRedrawAll);
+        }
+        break;
+    case CM_CTL3DCHANGED:
+        if (BorderStyle() == bsSingle && !InState(csLoading) && HandleAllocated()) RecreateWnd();
         break;
     case CM_SHOWINGCHANGED:
         RefreshAdapter();
@@ -327,6 +369,10 @@ void TsAlphaListBox::SetItemIndex(int index)
     if (index == before) return;
     TListBox::SetItemIndex(index);
     if (!HandleAllocated() || before < 0 || before >= Count()) return;
-    const RECT r = ItemRect(before);
-    RedrawWindow(handle_, &r, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (PrintDC) {
+        RepaintItem(before, PrintDC);
+        return;
+    }
+    const TWindowDC dc(handle_);
+    RepaintItem(before, dc.get());
 }

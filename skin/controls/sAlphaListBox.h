@@ -57,9 +57,14 @@ class TsAlphaListBox : public TsLinkedControl<TListBox, 97> {
     // False shows the bars disabled rather than hiding them when there is nothing to scroll.
     bool AutoHideScroll() const { return autoHideScroll_; }
     void SetAutoHideScroll(bool on);
-    // dkBlended, dkGrayed (skin/engine/sSectionPaint.h); [dkBlended] at first.
+    // dkBlended, dkGrayed (skin/engine/sSectionPaint.h); [dkBlended] at first. The border the
+    // adapter paints shows it (PrepareCache).
     unsigned DisabledKind() const { return disabledKind_; }
-    void SetDisabledKind(unsigned kinds) { disabledKind_ = kinds; }
+    void SetDisabledKind(unsigned kinds);
+    // The image of the border: the section for the state (active: focused or under the mouse)
+    // over the parent's background, with the disabled look of DisabledKind while disabled. The
+    // adapter has the box build it (the link's OwnCachePainter) before it paints the frame.
+    void PrepareCache();
     TsBoundLabel& BoundLabel() { return *boundLabel_; }
     // The adapter that skins the border and the bars, or none.
     TvxEditWnd* ScrollAdapter() const { return adapter_; }
@@ -97,13 +102,15 @@ private:
     // The skinned answers; false when the message is dropped (nothing follows it then).
     bool SkinnedWndProc(TMessage& m);
     void DrawItemMessage(const DRAWITEMSTRUCT& draw);
-    // One line drawn into dc by the box's own drawing (printing).
+    // One line drawn into dc by the box's own drawing (printing, a new item index): a draw-item
+    // record handed to the box's own CN_DRAWITEM.
     void RepaintItem(int index, HDC dc);
     void Print(HDC dc);
     void RefreshAdapter();
     void FreeAdapter();
-    // A typed character: true when it was taken for the search.
-    bool SearchKey(char key);
+    // A typed character (with the trail byte of a double-byte character): true when it was
+    // taken for the search.
+    bool SearchKey(char key, char trail = 0);
     TvxEditWnd* adapter_ = nullptr;
     std::unique_ptr<TsBoundLabel> boundLabel_;
     unsigned disabledKind_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/ActnList.h"
 #include "gui/base/SysUtils.h"
 #include "skin/engine/sMessages.h"
 #include "skin/engine/sAlphaBitmap.h"
@@ -13,6 +14,7 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sTextPaint.h"
 #include "skin/engine/vxFastBitmaps.h"
+#include "skin/windows/sFade.h"
 #include "skin/windows/sVclUtils.h"
 
 void StubProc() {}
@@ -22,6 +24,28 @@ bool StubFalse() { return false; }
 TsBitBtn::TsBitBtn(TComponent* owner) : TsButtonControl(owner)
 {
     controlStyle_ |= 0x80u; // takes double clicks; only the opaque flag is cleared
+}
+
+void TsBitBtn::DownChanged()
+{
+    SkinData().BGChanged = true;
+    Repaint();
+}
+
+void TsBitBtn::UnmatchedRelease(TMessage& m)
+{
+    StopFade(Fade());
+    TsLinkedControl::WndProc(m);
+}
+
+void TsBitBtn::ActionChange(TObject* sender, bool checkDefaults)
+{
+    TsButtonControl::ActionChange(sender, checkDefaults);
+    const auto* a = dynamic_cast<const TCustomAction*>(sender);
+    if (!a) return;
+    if (a->ActionList()) SetImages(a->ActionList()->Images());
+    SetImageIndex(a->ImageIndex());
+    Changed();
 }
 
 void TsBitBtn::Changed(bool repaint)
@@ -399,14 +423,14 @@ void TsBitBtn::DrawPlain(const DRAWITEMSTRUCT& item)
     TCanvas& c = buf->Canvas();
     HDC dc = c.Handle();
     const bool pressed = item.itemState & ODS_SELECTED, disabled = item.itemState & ODS_DISABLED;
-    const bool focused = item.itemState & ODS_FOCUS, defaulted = Default() || focused;
+    const bool focused = item.itemState & ODS_FOCUS, defaulted = DefaultActive() || focused;
     if (ThemesEnabled() && DrawThemedButton(handle_, dc, r,
                                             disabled                ? 4
                                             : pressed               ? 3
                                             : SkinData().MouseAbove ? 2
                                             : defaulted             ? 5
                                                                     : 1)) {
-        if (Default() && focused) {
+        if (DefaultActive() && focused) {
             RECT fr{3, 3, width_ - 3, height_ - 3};
             DrawFocusRect(dc, &fr);
         }
@@ -416,13 +440,16 @@ void TsBitBtn::DrawPlain(const DRAWITEMSTRUCT& item)
             FrameRect(dc, &fr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             InflateRect(&fr, -1, -1);
         }
+        DrawFrameControl(dc, &fr, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0u) |
+                             (disabled ? DFCS_INACTIVE : 0u));
         if (pressed) {
-            FillRect(dc, &fr, GetSysColorBrush(COLOR_BTNFACE));
-            FrameRect(dc, &fr, GetSysColorBrush(COLOR_BTNSHADOW));
-        } else {
-            DrawFrameControl(dc, &fr, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (disabled ? DFCS_INACTIVE : 0u));
+            // The pushed frame gets the flat shadow line of a pressed button around it.
+            RECT sr = r;
+            if (defaulted) InflateRect(&sr, -1, -1);
+            FrameRect(dc, &sr, GetSysColorBrush(COLOR_BTNSHADOW));
         }
-        if (Default() && focused) {
+        if (DefaultActive() && focused) {
             RECT fo{4, 4, width_ - 4, height_ - 4};
             DrawFocusRect(dc, &fo);
         }

@@ -76,6 +76,12 @@ protected:
     LRESULT EraseAnswer() const override { return 0; }
     void CachePainted() override;
     void Notification(TComponent* component) override;
+    // Down changed: the cache is rebuilt and the button repainted at once.
+    void DownChanged() override;
+    // A release without a press on the button still reaches OnMouseUp; a fade left is freed.
+    void UnmatchedRelease(TMessage& m) override;
+    // Also the action's list's Images and its ImageIndex.
+    void ActionChange(TObject* sender, bool checkDefaults) override;
     void CreateParams(TCreateParams& params) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/ActnList.h"
 #include "gui/Forms.h"
 #include "gui/base/SysUtils.h"
 #include "skin/controls/sMaskFrame.h"
@@ -18,6 +19,24 @@ namespace {
 // must not run inside itself.
 bool forcePressed = false;
 bool inFocusStep = false;
+// The hint display a left press switched off, and what it was before.
+bool hintOffByPress = false;
+bool hintBeforePress = true;
+
+void HintOffForPress()
+{
+    if (!Application || hintOffByPress) return;
+    hintBeforePress = Application->ShowHint();
+    hintOffByPress = true;
+    Application->SetShowHint(false);
+}
+
+void RestoreHintAfterPress()
+{
+    if (!hintOffByPress) return;
+    hintOffByPress = false;
+    if (Application) Application->SetShowHint(hintBeforePress);
+}
 
 bool RealRegion(HRGN r) { return reinterpret_cast<uintptr_t>(r) > 1; }
 bool HasWindowRegion(HWND wnd)
@@ -48,6 +67,9 @@ template <class Base, int Kind>
 TsButtonControl<Base, Kind>::TsButtonControl(TComponent* owner) : TsLinkedControl<Base, Kind>(owner)
 {
     this->controlStyle_ &= ~(0x40u | 0x80u); // neither opaque nor taking double clicks
+    // As after loading: the cache writes in the button's font, the colours from the section.
+    if (this->SkinData().FCacheBmp) this->SkinData().FCacheBmp->Canvas().Font() = this->Font();
+    this->SkinData().UpdateControlColors();
 }
 
 template <class Base, int Kind> TsButtonControl<Base, Kind>::~TsButtonControl()
@@ -70,7 +92,25 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::SetDown(bool v
     if (down_ == value) return;
     down_ = value;
     stateChanged_ = true;
+    DownChanged();
+}
+
+template <class Base, int Kind> void TsButtonControl<Base, Kind>::DownChanged()
+{
     if (!this->InState(csLoading)) this->SkinData().Invalidate();
+}
+
+template <class Base, int Kind> void TsButtonControl<Base, Kind>::ActionChange(TObject* sender, bool checkDefaults)
+{
+    Base::ActionChange(sender, checkDefaults);
+    if (auto* a = dynamic_cast<TCustomAction*>(sender)) this->SetEnabled(a->Enabled());
+}
+
+template <class Base, int Kind> bool TsButtonControl<Base, Kind>::LooksDisabled() const
+{
+    if (!this->Enabled()) return true;
+    const auto* a = dynamic_cast<const TCustomAction*>(this->Action());
+    return a && !a->Enabled();
 }
 
 template <class Base, int Kind> void TsButtonControl<Base, Kind>::SetShowFocus(bool value)
@@ -210,7 +250,7 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::PrepareCache()
     if (BorderUnderContent()) border();
     DrawContent();
     if (!BorderUnderContent()) border();
-    if (!this->Enabled()) {
+    if (LooksDisabled()) {
         TsCacheInfo pc;
         GetParentCacheInfo(&sd, pc);
         ApplyDisabledKind(cache, disabledKind_, TPoint{}, pc, f.ParentColor); // pc lies at the button already
@@ -236,7 +276,9 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::PaintButton(HD
                      this->top_ + this->height_ > pr.bottom;
         }
         sd.PartlyHidden = partly;
-        sd.BGChanged = sd.BGChanged || partly;
+        // The parent's background behind the button may have changed (command 11).
+        sd.BGChanged =
+            sd.BGChanged || partly || (this->Parent() && AskControl(this->Parent(), cmdGetPartlyHidden) != 0);
         const bool redrawRegion = pendingRegion_ == reinterpret_cast<HRGN>(1) || SkinManagerFlags().Loading;
         if (pendingRegion_ == reinterpret_cast<HRGN>(1)) pendingRegion_ = nullptr;
         if (stateChanged_) sd.BGChanged = true;
@@ -318,6 +360,9 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::DefaultPath(TM
     case CM_CANCELMODE:
         HideGlowNow();
         break;
+    case CM_ACTIONUPDATE:
+        if (auto* a = dynamic_cast<TCustomAction*>(this->Action())) this->SetEnabled(a->Enabled());
+        break;
     default:
         break;
     }
@@ -352,6 +397,9 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::MouseDownStep(
 {
     TsCommonData& sd = this->SkinData();
     sd.Updating = false;
+    // No hint shows while the left button presses the button.
+    const bool left = m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK;
+    if (left) HintOffForPress();
     pressedHere_ = true;
     if (m.Msg == WM_LBUTTONDOWN && !down_) {
         stateChanged_ = true;
@@ -360,19 +408,22 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::MouseDownStep(
         // when painting.
         const std::shared_ptr<bool> alive = alive_;
         TsLinkedControl<Base, Kind>::WndProc(m);
-        if (!*alive) return;
-        sd.BGChanged = false;
-        RepaintWithFade(fade_, &sd, true, AnimEventEnabled(aeMouseDown, AnimatEvents, nullptr), 1);
-        return;
+        if (*alive) {
+            sd.BGChanged = false;
+            RepaintWithFade(fade_, &sd, true, AnimEventEnabled(aeMouseDown, AnimatEvents, nullptr), 1);
+        }
+    } else {
+        TsLinkedControl<Base, Kind>::WndProc(m);
     }
-    TsLinkedControl<Base, Kind>::WndProc(m);
+    if (left) RestoreHintAfterPress();
 }
 
 template <class Base, int Kind> bool TsButtonControl<Base, Kind>::MouseUpStep(TMessage& m)
 {
     TsCommonData& sd = this->SkinData();
+    RestoreHintAfterPress();
     if (!pressedHere_ || this->InState(csDestroying)) {
-        this->DefaultHandler(m); // the window lets go of the mouse; no OnMouseUp, no click
+        UnmatchedRelease(m); // no click
         return true;
     }
     pressedHere_ = false;
@@ -565,6 +616,14 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::WndProc(TMessa
             this->Repaint();
         }
         return;
+    case CM_FOCUSCHANGED:
+        // The window's default look changes without showing the plain button between.
+        if (shown && !inFocusStep) {
+            SendMessageA(this->handle_, WM_SETREDRAW, FALSE, 0);
+            Base::WndProc(m);
+            SendMessageA(this->handle_, WM_SETREDRAW, TRUE, 0);
+        }
+        break;
     case CM_DIALOGCHAR:
         if (this->Enabled() && this->Focused() && m.WParam == VK_SPACE) {
             StopFade(fade_);

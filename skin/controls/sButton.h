@@ -21,7 +21,9 @@
 // Clicks reach Click (OnClick, the form's modal result) skinned or not, also from BM_CLICK.
 //
 // A quick release shows the pressed look for 30 ms while messages are handled; a button freed
-// meanwhile (by a timer, a posted close) is not touched again.
+// meanwhile (by a timer, a posted close) is not touched again. While the left button presses
+// it, the application's hint display is off. Bound to an action (TControl::SetAction), it is
+// enabled as the action is, and a disabled action gives it the disabled look.
 #pragma once
 
 #include <memory>
@@ -50,8 +52,8 @@ public:
     TvxAnimatEvents AnimatEvents = 1u << aeGlobalDef;
     bool WordWrap = true;
 
-    // The button is the active default button.
-    void SetButtonStyle(bool isDefault);
+    // The button is the active default button (the form's focus moved: CM_FOCUSCHANGED).
+    void SetButtonStyle(bool isDefault) override;
     // 0 normal, 1 active (hot, focused or default), 2 pressed.
     int CurrentState() const;
     SIZE TextSize();
@@ -62,6 +64,17 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void WndProc(TMessage& m) override;
+    // Enabled follows the action's.
+    void ActionChange(TObject* sender, bool checkDefaults) override;
+    // Down changed: the push button is invalidated (not while loading).
+    virtual void DownChanged();
+    // A release without a press on the button: the push button lets the window go of the mouse
+    // only (no OnMouseUp).
+    virtual void UnmatchedRelease(TMessage& m) { this->DefaultHandler(m); }
+    bool DefaultActive() const { return defaultActive_; }
+    // Disabled, or bound to a disabled action.
+    bool LooksDisabled() const;
+    TsFadeTimer*& Fade() { return fade_; }
     void PrepareCache();
     void PaintButton(HDC dc);
     void DrawButtonText();

@@ -47,7 +47,18 @@ void DrawStripFrame(TBitmap& cache, int x, int y, TBitmap& strip, SIZE s, int fr
 
 TsCheckBox::TsCheckBox(TComponent* owner)
     : TsLinkedControl(owner), glyphChecked_(std::make_unique<TBitmap>()), glyphUnChecked_(std::make_unique<TBitmap>())
-{}
+{
+    // The link has no cache bitmap until the box first paints.
+    SkinData().FCacheBmp.reset();
+}
+
+void TsCheckBox::ActionChange(TObject* sender, bool checkDefaults)
+{
+    SkinData().BGChanged = true;
+    TsLinkedControl::ActionChange(sender, checkDefaults);
+    if (checked_) grayed_ = false;
+    Repaint();
+}
 
 TsCheckBox::~TsCheckBox() { StopFade(fade_); }
 
@@ -351,9 +362,8 @@ void TsCheckBox::DrawGlyph(TBitmap& cache)
 void TsCheckBox::PrepareCache()
 {
     TsCommonData& sd = SkinData();
+    sd.InitCacheBmp();
     TBitmap* cache = sd.FCacheBmp.get();
-    if (!cache) return;
-    if (cache->Width() != width_ || cache->Height() != height_) cache->SetSize(width_, height_);
     cache->Canvas().Font() = Font();
     TsLinkFields f = sd.Fields();
     f.State = sd.ControlIsActive() && !ReadOnly ? 1 : 0;
@@ -407,7 +417,10 @@ void TsCheckBox::PaintHandler(HDC given)
 void TsCheckBox::TakeFocus()
 {
     if (Focused() || !handle_) return;
+    // The window's own click on focusing must not toggle the box: the release does.
+    SetClicksDisabled(true);
     SetFocus();
+    SetClicksDisabled(false);
 }
 
 void TsCheckBox::WndProc(TMessage& m)
@@ -512,6 +525,11 @@ void TsCheckBox::WndProc(TMessage& m)
         return;
     }
     if (HandleControlMessage(m, sd)) return;
+    if (m.Msg == WM_UPDATEUISTATE && sd.Skinned(false)) {
+        // The platform's theme would draw the box's focus cues over the skin.
+        if (ThemesEnabled()) CallSetWindowTheme(handle_, L" ", L" ");
+        return;
+    }
     if (!skinned) {
         switch (m.Msg) {
         case WM_LBUTTONDOWN:
@@ -540,9 +558,6 @@ void TsCheckBox::WndProc(TMessage& m)
         Repaint();
     }
     switch (m.Msg) {
-    case WM_UPDATEUISTATE:
-        if (ThemesEnabled()) CallSetWindowTheme(handle_, L" ", L" ");
-        return;
     case WM_NCPAINT:
     case WM_ENABLE:
         return;
@@ -593,7 +608,8 @@ void TsCheckBox::WndProc(TMessage& m)
         return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (!Enabled()) break;
+        // An automatic drag starts from the class library's press handling.
+        if (!Enabled() || DragMode() != dmManual) break;
         if (ReadOnly) return;
         pressed_ = true;
         RepaintWithFade(fade_, &sd, true, AnimEventEnabled(aeMouseDown, AnimatEvents, nullptr), 1);

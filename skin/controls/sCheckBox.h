@@ -92,6 +92,8 @@ class TsCheckBox : public TsLinkedControl<TCheckBox, 32> {
 protected:
     void WndProc(TMessage& m) override;
     void Notification(TComponent* component) override;
+    // The action's state, then a repaint with a new cache.
+    void ActionChange(TObject* sender, bool checkDefaults) override;
     void PrepareCache();
 
 private:

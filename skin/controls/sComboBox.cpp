@@ -176,7 +176,8 @@ void TsCustomComboBox::PrepareCache()
     GetParentCacheInfo(&link, parent);
     PaintItem(link.Fields(), parent, true, State(), cache, TPoint{}, TRect{0, 0, cache->Width(), cache->Height()});
     if (Style() != csSimple) PaintButton();
-    if (Style() != csSimple && !IsOwnerDraw()) PaintEditText();
+    // An owner-drawn edit area without OnDrawItem shows the text as the other styles do.
+    if (Style() != csSimple && !CustomDrawn()) PaintEditText();
     if (IsOwnerDraw()) DrawOwnerEditArea();
     if (!Enabled()) ApplyDisabledKind(cache, disabledKind_, TPoint{}, parent, AskControlColor(Parent()));
     link.BGChanged = false;

@@ -50,22 +50,27 @@ bool TsEdit::HasNonClientFrame()
 
 int TsEdit::State() const { return SkinData().ControlIsActive() ? 1 : 0; }
 
-void TsEdit::PrepareCache()
+void PrepareEditCache(TControl& control, TsCommonData& link, unsigned disabledKind,
+                      const std::function<void()>& content)
 {
-    TsCommonData& link = SkinData();
     link.InitCacheBmp();
     TBitmap* cache = link.FCacheBmp.get();
     TsCacheInfo parent;
     GetParentCacheInfo(&link, parent);
-    const int state = State();
-    PaintItem(link.Fields(), parent, true, state, cache, TPoint{}, TRect{0, 0, Width(), Height()});
-    PaintText();
-    if (!Enabled()) {
+    const int state = link.ControlIsActive() ? 1 : 0;
+    PaintItem(link.Fields(), parent, true, state, cache, TPoint{}, TRect{0, 0, control.Width(), control.Height()});
+    if (content) content();
+    if (!control.Enabled()) {
         GetParentCacheInfo(&link, parent);
-        ApplyDisabledKind(cache, disabledKind_, TPoint{}, parent, AskControlColor(Parent()));
+        ApplyDisabledKind(cache, disabledKind, TPoint{}, parent, AskControlColor(control.Parent()));
     }
     link.BGChanged = false;
     link.CacheDirty = false;
+}
+
+void TsEdit::PrepareCache()
+{
+    PrepareEditCache(*this, SkinData(), disabledKind_, [this] { PaintText(); });
 }
 
 void TsEdit::PaintText()
@@ -73,7 +78,7 @@ void TsEdit::PaintText()
     TsCommonData& link = SkinData();
     TBitmap* cache = link.FCacheBmp.get();
     if (!cache || cache->Empty()) return;
-    const int frame = FrameWidth();
+    const int frame = TextFrameWidth();
     const TRect r{frame + 1, frame + 1, Width() - frame, Height() - frame};
     const std::string text = Text();
     const std::string shown = PasswordChar() ? std::string(text.size(), PasswordChar()) : text;
@@ -123,7 +128,7 @@ void TsEdit::PaintBorder()
     cache = link.FCacheBmp.get();
     if (!cache || cache->Empty()) return;
     FillParentCorners(link.Fields(), State());
-    const int frame = FrameWidth();
+    const int frame = BorderFrameWidth();
     if (frame <= 0) return;
     const TWindowDC dc(Handle(), true);
     CopyFrameFromDC(dc.get(), 0, 0, frame, 0, 0, cache->Canvas().Handle(), Height(), Width());

@@ -32,6 +32,8 @@
 //   end
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "gui/StdCtrls.h"
@@ -49,6 +51,11 @@ class TsEdit : public TsLinkedControl<TEdit, 3> {
     TsBoundLabel& BoundLabel() { return *boundLabel_; }
     // The frame width by BorderStyle and Ctl3D: 2, 1 or 0.
     int FrameWidth() const;
+    // Where the text starts inside the edge: the frame width and the bevel pixels.
+    int TextFrameWidth() const { return FrameWidth() + BevelPixels(); }
+    // The frame strips the border painter copies: the frame width, or without a frame the
+    // bevel pixels.
+    int BorderFrameWidth() const { return FrameWidth() > 0 ? FrameWidth() : BevelPixels(); }
 
     // The whole skinned look into the link's cache bitmap (clears its change flags).
     virtual void PrepareCache();
@@ -78,3 +85,9 @@ private:
     std::unique_ptr<TsBoundLabel> boundLabel_;
     bool activateLabel_ = false; // a description asks for the bound label
 };
+
+// The cache image of an edit-like control: the section for the state (active: focused or under
+// the mouse) over the parent's background, then what the control draws into it (content), then
+// the disabled look of disabledKind while it is disabled; BGChanged cleared.
+void PrepareEditCache(TControl& control, TsCommonData& link, unsigned disabledKind,
+                      const std::function<void()>& content);

@@ -278,7 +278,8 @@ bool TsPanel::OnPaintMessage(TMessage& m)
         SetControlState(csCustomPaint);
         PaintToDC(dc.get(), true);
         ClearControlState(csCustomPaint);
-    } else {
+    } else if (!ParentBackground()) {
+        // A panel on its parent's background leaves the window to that.
         PaintToDC(paintDC, true);
     }
     EndPaint(Handle(), &ps);

@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,10 @@ class TsCommonData : public TObject {
     bool Focused = false;
     bool MouseAbove = false;
     uint16_t CtrlFlags = 0;
+    // Set by a control whose window adapter paints with this link but which builds the cache
+    // image itself (a skinned list box with its own disabled look): the adapter calls it
+    // instead of painting the section.
+    std::function<void()> OwnCachePainter;
     uint16_t GradFlags = 0;
 
     // Skinned: a manager not being destroyed, a valid section, an owner not being destroyed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct TGlowModule {
     }
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     std::vector<std::unique_ptr<TvxGlowEffect>> effects;
+    int firstId = 0;     // the id of effects[0]: the ids given before the list was last cleared
     int dispatching = 0; // glow windows inside their own message handling
 };
 TGlowModule& Module()
@@ -179,33 +181,53 @@ int ShowGlow(const TRect& rect, const TRect& clip, const std::string& section, T
     effect->MaskIndex = mask;
     effect->Margin = margin;
     if (!effect->Show(rect, visible, owner, static_cast<BYTE>(ClampByte(alpha)))) return -1;
-    std::vector<std::unique_ptr<TvxGlowEffect>>& effects = Module().effects;
-    effects.push_back(std::move(effect));
-    return static_cast<int>(effects.size()) - 1;
+    TGlowModule& module = Module();
+    // The ids run up to the largest integer, then start at 0 again.
+    if (module.effects.size() >= static_cast<size_t>(std::numeric_limits<int>::max() - module.firstId)) {
+        ClearGlows();
+        module.firstId = 0;
+    }
+    module.effects.push_back(std::move(effect));
+    return module.firstId + static_cast<int>(module.effects.size()) - 1;
 }
+
+namespace {
+// The slot of an id in the list now, or none.
+std::unique_ptr<TvxGlowEffect>* Slot(int id)
+{
+    TGlowModule& module = Module();
+    if (id < module.firstId) return nullptr;
+    const auto index = static_cast<size_t>(id - module.firstId);
+    return index < module.effects.size() ? &module.effects[index] : nullptr;
+}
+} // namespace
 
 void HideGlow(int& id)
 {
-    std::vector<std::unique_ptr<TvxGlowEffect>>& effects = Module().effects;
-    if (id < 0 || id >= static_cast<int>(effects.size())) return;
+    std::unique_ptr<TvxGlowEffect>* slot = Slot(id);
+    if (!slot) return;
     // Taken out of the list first: freeing a window may bring other glow calls.
-    std::unique_ptr<TvxGlowEffect> gone = std::move(effects[static_cast<size_t>(id)]);
+    std::unique_ptr<TvxGlowEffect> gone = std::move(*slot);
     id = -1;
 }
 
 void ClearGlows()
 {
-    std::vector<std::unique_ptr<TvxGlowEffect>> gone = std::move(Module().effects);
-    Module().effects.clear();
+    TGlowModule& module = Module();
+    std::vector<std::unique_ptr<TvxGlowEffect>> gone = std::move(module.effects);
+    module.firstId += static_cast<int>(gone.size());
+    module.effects.clear();
 }
 
 TvxGlowEffect* GlowEffect(int id)
 {
-    const std::vector<std::unique_ptr<TvxGlowEffect>>& effects = Module().effects;
-    return id >= 0 && id < static_cast<int>(effects.size()) ? effects[static_cast<size_t>(id)].get() : nullptr;
+    std::unique_ptr<TvxGlowEffect>* slot = Slot(id);
+    return slot ? slot->get() : nullptr;
 }
 
 int GlowListLength() { return static_cast<int>(Module().effects.size()); }
+
+int FirstGlowId() { return Module().firstId; }
 
 void GlowEffectsStart() { Module().blend = BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}; }
 

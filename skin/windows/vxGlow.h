@@ -1,12 +1,15 @@
 // Glow effects: a soft light around a control or a title button, drawn from the skin's glow
 // image into a borderless, click-through layered window placed around the control. Glows live
-// in one list; a glow's id is its index there, so a control keeps only the id (the GlowID of
-// its skin link, -1 for none). Ids are never given twice until ClearGlows empties the list.
+// in one list; a glow's id is its place there counted on from the ids the list held before it
+// was last cleared (FirstGlowId), so a control keeps only the id (the GlowID of its skin link,
+// -1 for none). An id is never given twice: a control that still holds an id of a glow that
+// ClearGlows freed cannot hide another control's glow with it.
 //
 //   int id = ShowGlow(rect, clip, "BUTTON", nullptr, form->Handle(), 255, 2, "GLOW");
 //   ...                       // the glow window floats above the form, mouse input passes it
 //   HideGlow(id);             // freed, id -1; the list keeps the empty slot
-//   ClearGlows();             // every glow freed, the list empty: ids start at 0 again
+//   ClearGlows();             // every glow freed, the list empty: the next id is the one after
+//                             // the last id given
 //
 // The glow window (Tag -98, which keeps the window skinning away from it) is a plain form with
 // the extended styles WS_EX_LAYERED and WS_EX_TOOLWINDOW, painted once through
@@ -71,15 +74,18 @@ private:
 // glow's constant source alpha, limited to 0..255; margin the section's GLOWMARGIN.
 int ShowGlow(const TRect& rect, const TRect& clip, const std::string& section, TsSkinManager* manager, HWND owner,
              int alpha, int margin, const std::string& maskName);
-// Frees the glow with that id and sets id to -1; an id below 0 or beyond the list, or of a glow
-// already freed, changes nothing else.
+// Frees the glow with that id and sets id to -1; an id of no glow in the list now (below 0,
+// beyond the list, freed before, or given before the list was last cleared) changes nothing
+// else.
 void HideGlow(int& id);
 // Frees every glow and empties the list.
 void ClearGlows();
 // The glow with that id, none for a freed one or an id outside the list; the list's length
-// (the id the next glow gets).
+// (freed slots included); the id of its first slot; the id the next glow gets.
 TvxGlowEffect* GlowEffect(int id);
 int GlowListLength();
+int FirstGlowId();
+inline int NextGlowId() { return FirstGlowId() + GlowListLength(); }
 
 // The module's start (the blend record of its layered windows: source over, per-pixel source
 // alpha) and end (every glow freed), for the program block's module order.

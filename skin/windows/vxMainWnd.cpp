@@ -371,6 +371,11 @@ void ReadWindowGeometry(HWND handle, HWND& parentWnd, RECT& wndRect, POINT& wndP
 void RefreshCache(TsCommonData* skinData, HWND handle, bool useGlobalColor)
 {
     if (!skinData || !skinData->BGChanged || !handle) return;
+    // A skinned control whose link the adapter paints with may build the image itself.
+    if (skinData->OwnCachePainter) {
+        skinData->OwnCachePainter();
+        return;
+    }
     RECT wr{};
     GetWindowRect(handle, &wr);
     const int w = std::max<int>(0, wr.right - wr.left), h = std::max<int>(0, wr.bottom - wr.top);
@@ -406,7 +411,8 @@ void RefreshCache(TsCommonData* skinData, HWND handle, bool useGlobalColor)
 
 void DrawFrameWithParentBackground(TsCommonData* skinData, HWND handle, int frameWidth)
 {
-    if (!skinData || !handle || frameWidth <= 0) return;
+    // An image the control built itself has its border over the parent's background already.
+    if (!skinData || !handle || frameWidth <= 0 || skinData->OwnCachePainter) return;
     TsSkinManager* manager = skinData->GetSkinManager();
     TBitmap* cache = skinData->FCacheBmp.get();
     if (!manager || !manager->IsValidImgIndex(skinData->BorderIndex) || !cache || cache->Empty()) return;

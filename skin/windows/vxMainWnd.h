@@ -148,11 +148,13 @@ void ReadWindowGeometry(HWND handle, HWND& parentWnd, RECT& wndRect, POINT& wndP
 // with its section over the parent's background (hot when focused or under the mouse) or, with
 // useGlobalColor and a global colour of the default manager, filled with that colour; the
 // disabled look for a disabled owner control (after command 35 to the window); BGChanged cleared.
+// A link with an OwnCachePainter has it build the image instead.
 void RefreshCache(TsCommonData* skinData, HWND handle, bool useGlobalColor);
 // The section's border image (for the link's state) into the frame strips (frameWidth pixels
 // wide) of the link's cache; its pixels of the transparent colour 0xFF00FF take the parent's
 // background at the same place (its bitmap, else its colour, else the cache stays). Nothing
-// without a border image, a cache or for a window below 2 x 2 pixels.
+// without a border image, a cache or for a window below 2 x 2 pixels, nor for a link with an
+// OwnCachePainter.
 void DrawFrameWithParentBackground(TsCommonData* skinData, HWND handle, int frameWidth);
 // The message to every child control of the owner control (BroadcastToControls), else to every
 // descendant window of handle.

@@ -72,15 +72,16 @@ void TvxThreadedTimer::CreateThread()
 {
     stopEvent_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     runEvent_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    wakeEvent_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    tickDoneEvent_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     window_ = std::make_unique<TvxMessageWindow>(&Deliver, this);
     threadInterval_ = interval_;
-    if (!stopEvent_ || !runEvent_ || !wakeEvent_ || !window_->Handle()) return;
+    if (!stopEvent_ || !runEvent_ || !tickDoneEvent_ || !window_->Handle()) return;
     thread_.reset(::CreateThread(nullptr, 0, &Execute, this, CREATE_SUSPENDED, nullptr));
     if (!thread_) return;
     ::SetThreadPriority(thread_.get(), WinPriority(priority_));
+    // Running from the start, also before it has a handler (its ticks then do nothing).
+    SetEvent(runEvent_.get());
     ResumeThread(thread_.get());
-    UpdateTimer();
 }
 
 void TvxThreadedTimer::KillThread()
@@ -101,30 +102,30 @@ void TvxThreadedTimer::KillThread()
     window_.reset();
     stopEvent_.reset();
     runEvent_.reset();
-    wakeEvent_.reset();
+    tickDoneEvent_.reset();
 }
 
 void TvxThreadedTimer::UpdateTimer()
 {
     if (!thread_) return;
+    // Paused, then running again when it may tick; a wait in progress goes on.
     ResetEvent(runEvent_.get());
-    SetEvent(wakeEvent_.get());
     if (interval_ != 0 && enabled_ && onTimer_) SetEvent(runEvent_.get());
 }
 
 DWORD WINAPI TvxThreadedTimer::Execute(void* self)
 {
     auto* t = static_cast<TvxThreadedTimer*>(self);
-    const HANDLE running[2] = {t->stopEvent_.get(), t->runEvent_.get()};
-    const HANDLE waiting[2] = {t->stopEvent_.get(), t->wakeEvent_.get()};
+    const HANDLE stop = t->stopEvent_.get();
+    const HANDLE running[2] = {stop, t->runEvent_.get()};
+    const HANDLE handed[2] = {stop, t->tickDoneEvent_.get()};
     for (;;) {
-        // Paused until the timer may tick; the stop event wins.
+        if (WaitForSingleObject(stop, t->threadInterval_.load()) != WAIT_TIMEOUT) return 0; // stopped, or failed
+        // Paused meanwhile: the tick waits until the timer may tick again; the stop event wins.
         if (WaitForMultipleObjects(2, running, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return 0;
-        const DWORD r = WaitForMultipleObjects(2, waiting, FALSE, t->threadInterval_.load());
-        if (r == WAIT_OBJECT_0 + 1) continue; // a setter restarted the period
-        if (r != WAIT_TIMEOUT) return 0;      // stopped, or the wait failed
-        if (WaitForSingleObject(t->runEvent_.get(), 0) != WAIT_OBJECT_0) continue;
-        if (!t->outstanding_.exchange(true) && !t->window_->Post(vxmTick)) t->outstanding_ = false;
+        // The tick runs on the GUI thread; the next wait starts when it has run.
+        if (!t->window_->Post(vxmTick)) return 0;
+        if (WaitForMultipleObjects(2, handed, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return 0;
     }
 }
 
@@ -132,17 +133,22 @@ void TvxThreadedTimer::Deliver(void* self, UINT msg, WPARAM, LPARAM)
 {
     auto* t = static_cast<TvxThreadedTimer*>(self);
     if (msg != vxmTick || t->inTick_) return;
+    if (Application->Terminated()) {
+        // Dropped, and the worker ends.
+        SetEvent(t->stopEvent_.get());
+        return;
+    }
     const std::shared_ptr<bool> alive = t->alive_;
     t->inTick_ = true;
-    if (!Application->Terminated() && t->enabled_ && t->interval_ != 0 && t->onTimer_) {
+    if (t->enabled_ && t->interval_ != 0 && t->onTimer_) {
         try {
             t->Timer();
         } catch (const std::exception& e) {
             Application->ShowException(e);
         }
     }
-    // The handler may have freed the timer.
+    // The handler may have freed the timer (its worker has ended then).
     if (!*alive) return;
     t->inTick_ = false;
-    t->outstanding_ = false;
+    SetEvent(t->tickDoneEvent_.get());
 }

@@ -9,14 +9,19 @@
 //   t->Free();                                // the worker ends; returns at once, also when
 //                                             // called from inside the timer's own tick
 //
-// The worker waits for the interval (or for its stop event) and hands the tick to the GUI
-// thread by posting it to the timer's hidden window; it never waits for the GUI thread. At most
-// one tick is outstanding, so ticks never overlap and a busy GUI thread drops ticks instead of
-// piling them up. While the timer is disabled, its interval is 0 or it has no handler the worker
-// waits on a pause event (it is never suspended by the system, which could stop it while it
-// holds a lock). A change of Enabled, Interval, OnTimer or ThreadPriority restarts the period.
-// Ticks that arrive after the application was told to terminate are dropped; a timer made
-// while it terminates has no worker at all.
+// The worker waits for the interval (or for its stop event), hands the tick to the GUI thread
+// by posting it to the timer's hidden window and waits until the GUI thread has run it (or the
+// timer ends): the period is the interval plus the time the GUI thread takes to accept and run
+// the tick, and ticks never overlap. A new Interval reaches the worker at once, but a wait
+// already in progress finishes with the old one (the first ticks of a timer come after the
+// 1000 ms it starts with). It runs from its start, also before it has a handler (such ticks do
+// nothing); once a setter has run, it is paused while the timer is disabled, its interval is 0
+// or it has no handler: a wait that ends meanwhile hands its tick over when the timer runs again
+// (the worker waits on a pause event; it is never suspended by the system, which could stop it
+// while it holds a lock). Ticks that arrive after the application was told
+// to terminate are dropped and end the worker; a timer made while it terminates has no worker
+// at all. The timer may be freed inside its own tick: the worker, waiting for that tick, sees
+// the stop event instead.
 #pragma once
 
 #include <windows.h>
@@ -64,8 +69,7 @@ private:
     TThreadPriority priority_ = tpNormal;
     // Shared with the worker.
     std::atomic<unsigned> threadInterval_{1000};
-    std::atomic<bool> outstanding_{false};
-    TKernelHandle stopEvent_, runEvent_, wakeEvent_, thread_;
+    TKernelHandle stopEvent_, runEvent_, tickDoneEvent_, thread_;
     std::unique_ptr<TvxMessageWindow> window_;
     bool inTick_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

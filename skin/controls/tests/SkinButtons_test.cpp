@@ -919,7 +919,7 @@ TEST_F(SkinButtons, ToolButtonGlyphsTakeTheListOfTheStateAndTheBarsPlacing)
 int LiveGlows()
 {
     int n = 0;
-    for (int id = 0; id < GlowListLength(); ++id)
+    for (int id = FirstGlowId(); id < NextGlowId(); ++id)
         n += GlowEffect(id) != nullptr;
     return n;
 }

@@ -371,7 +371,7 @@ TEST_F(SkinnedComboBox, AHotComboGlowsUntilTheMouseLeaves)
     UseSkin("ProbeGlow");
     const auto glows = [] {
         int n = 0;
-        for (int id = 0; id < GlowListLength(); ++id)
+        for (int id = FirstGlowId(); id < NextGlowId(); ++id)
             n += GlowEffect(id) != nullptr;
         return n;
     };

@@ -284,12 +284,13 @@ TEST_F(SkinnedControls, SetItemIndexRepaintsTheEntryThatWasCurrentAtOnce)
     TsListBox* list = form->ProdListSel;
     list->SetItemIndex(0);
     UpdateWindow(form->Handle());
-    std::vector<RECT> painted; // the update rectangle of each WM_PAINT
+    // The entry is drawn at once by the box's own line drawing: a draw-item record of it, with
+    // its rectangle, through CN_DRAWITEM.
+    std::vector<std::pair<UINT, RECT>> painted;
     const int hook = list->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
-        if (m.Msg == WM_PAINT) {
-            RECT r{};
-            GetUpdateRect(list->Handle(), &r, FALSE);
-            painted.push_back(r);
+        if (m.Msg == CN_DRAWITEM) {
+            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+            painted.emplace_back(draw->itemID, draw->rcItem);
         }
         inherited(m);
     });
@@ -297,12 +298,14 @@ TEST_F(SkinnedControls, SetItemIndexRepaintsTheEntryThatWasCurrentAtOnce)
     EXPECT_EQ(list->GetItemIndex(), 2);
     const RECT first = list->ItemRect(0);
     ASSERT_EQ(painted.size(), 1u);
-    EXPECT_TRUE(EqualRect(&painted[0], &first));
+    EXPECT_EQ(painted[0].first, 0u);
+    EXPECT_TRUE(EqualRect(&painted[0].second, &first));
     list->SetItemIndex(2); // no change: nothing repainted
     list->SetItemIndex(-1);
     const RECT third = list->ItemRect(2);
     ASSERT_EQ(painted.size(), 2u);
-    EXPECT_TRUE(EqualRect(&painted[1], &third));
+    EXPECT_EQ(painted[1].first, 2u);
+    EXPECT_TRUE(EqualRect(&painted[1].second, &third));
     list->UnhookWindowProc(hook);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "skin/windows/sSkinProvider.h"
@@ -99,6 +100,29 @@ TEST_F(Fade, WithoutFadingOrDuringASkinChangeTheControlRepaintsAtOnce)
     SkinChanging = false;
     EXPECT_EQ(probe->Fade, nullptr);
     EXPECT_EQ(probe->WindowCentre(), probe->StateColor(1));
+}
+
+// In a process of its own: the application stays told to terminate.
+TEST_F(Fade, TheApplicationEndingDuringAFadePaintsNoMoreFrames)
+{
+    EXPECT_EXIT(
+        {
+            button->FadingIterations = 1000;
+            probe->Change(1, false);
+            if (!testrig::PumpUntil([&] { return probe->Frames.size() >= 2; })) std::exit(2);
+            Application->Terminate();
+            const size_t frames = probe->Frames.size();
+            // Ticks still come (the timer runs until it is freed); they paint nothing.
+            const DWORD start = GetTickCount();
+            while (GetTickCount() - start < 200) {
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                    if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            }
+            std::exit(probe->Frames.size() == frames ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Fade, AFrameTheControlDrawsItselfOrOfAnotherSizeLeavesTheOldLook)

@@ -68,10 +68,11 @@ protected:
 TEST_F(Glow, TheWindowSurroundsTheControlPassesTheMouseAndShowsTheGlowImage)
 {
     TLayeredRecorder rec;
-    ASSERT_EQ(Show(control), 0);
-    const HWND g = GlowWindow(0);
+    const int first = Show(control);
+    ASSERT_EQ(first, FirstGlowId());
+    const HWND g = GlowWindow(first);
     EXPECT_EQ(WindowRect(g), (TRect{148, 158, 148 + W, 158 + H}));
-    EXPECT_EQ(GlowEffect(0)->Form()->Tag(), -98);
+    EXPECT_EQ(GlowEffect(first)->Form()->Tag(), -98);
     EXPECT_TRUE(IsWindowVisible(g));
     EXPECT_NE(GetActiveWindow(), g);
     EXPECT_EQ(GetWindowLongPtrA(g, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST),
@@ -136,20 +137,38 @@ TEST_F(Glow, RequestsWithoutAGlowImageOrRoomGiveNoWindowAndIdsAreNotGivenTwice)
     EXPECT_EQ(THandleCount::Now(), before);
 
     std::vector<HWND> windows;
+    const int first = FirstGlowId();
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(Show(control), i);
-        windows.push_back(GlowWindow(i));
+        ASSERT_EQ(Show(control), first + i);
+        windows.push_back(GlowWindow(first + i));
     }
-    for (int id : {3, 3, -1, 5}) {
+    for (int id : {first + 3, first + 3, -1, first + 5}) {
         HideGlow(id);
         EXPECT_EQ(GlowListLength(), 5);
     }
     EXPECT_FALSE(IsWindow(windows[3]));
-    EXPECT_EQ(Show(control), 5);
+    EXPECT_EQ(Show(control), first + 5);
     ClearGlows();
     for (HWND g : windows)
         EXPECT_FALSE(IsWindow(g));
-    EXPECT_EQ(Show(control), 0);
+    EXPECT_EQ(GlowListLength(), 0);
+    // The ids go on: one kept from before the clearing names no glow of the new list.
+    const int fresh = Show(control);
+    EXPECT_EQ(fresh, first + 6);
+    int stale = first;
+    HideGlow(stale);
+    EXPECT_EQ(stale, first);
+    EXPECT_TRUE(IsWindowVisible(GlowWindow(fresh)));
+}
+
+TEST_F(Glow, AMarginWiderThanTheBorderGivesAGlowInsideTheControl)
+{
+    TLayeredRecorder rec;
+    // The borders are 4 pixels wide; a margin of 6 keeps the glow 2 pixels inside each edge.
+    const int id = Show(control, nullptr, 255, "BUTTON", 6);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(WindowRect(GlowWindow(id)), (TRect{152, 162, 208, 182}));
+    EXPECT_EQ(rec.CallsFor(GlowWindow(id)).at(0).Size.cx, 56);
 }
 
 TEST_F(Glow, AControlTheMouseEntersGlowsUntilItLeaves)
@@ -163,8 +182,8 @@ TEST_F(Glow, AControlTheMouseEntersGlowsUntilItLeaves)
         EXPECT_EQ(probe->Link.GlowID, -1);
         return;
     }
-    ASSERT_EQ(probe->Link.GlowID, 0);
-    const HWND g = GlowWindow(0);
+    ASSERT_EQ(probe->Link.GlowID, FirstGlowId());
+    const HWND g = GlowWindow(probe->Link.GlowID);
     EXPECT_EQ(WindowRect(g), (TRect{148, 158, 148 + W, 158 + H}));
     EXPECT_EQ(rec.CallsFor(g).at(0).Alpha, 255);
     probe->Perform(CM_MOUSELEAVE);

@@ -1,6 +1,7 @@
-// The threaded timer under Wine: its ticks arrive on the GUI thread at its interval, none while
-// it is disabled or has no interval, and its end never waits on the GUI thread (the time bounds
-// below only guard against a hang).
+// The threaded timer under Wine: its ticks arrive on the GUI thread at its interval plus the
+// time the GUI thread takes for them, a wait in progress keeps its interval, none while it is
+// disabled or has no interval, and its end never waits on the GUI thread (the upper time bounds
+// below only guard against a hang; the lower ones are waits that cannot end early).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,12 +23,46 @@ TEST(ThreadedTimer, TicksComeOnTheGuiThreadAtTheInterval)
         EXPECT_EQ(sender, t);
         threads.push_back(GetCurrentThreadId());
     });
+    // The first wait, begun with 1000 ms when the timer was made, ends with that interval.
+    ASSERT_TRUE(testrig::PumpUntil([&] { return !threads.empty(); }));
+    threads.clear();
     MessageHost::Pump(525);
-    EXPECT_GE(threads.size(), 9u);
+    // Each period is the 50 ms and the time the GUI thread takes to run the tick: at most 10
+    // ticks, and most of them come (the GUI thread here waits up to 10 ms for a message).
+    EXPECT_GE(threads.size(), 5u);
     EXPECT_LE(threads.size(), 10u);
     for (DWORD id : threads)
         EXPECT_EQ(id, GetCurrentThreadId());
     t->Free();
+}
+
+TEST(ThreadedTimer, TheNextWaitStartsWhenTheTickHasRunAndAWaitInProgressKeepsItsInterval)
+{
+    auto* t = new TvxThreadedTimer(nullptr);
+    std::vector<DWORD> starts;
+    t->SetInterval(50);
+    t->SetOnTimer([&](TObject*) {
+        starts.push_back(GetTickCount());
+        Sleep(100);
+    });
+    ASSERT_TRUE(testrig::PumpUntil([&] { return starts.size() >= 4; }));
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GE(starts[i] - starts[i - 1], 145u) << i; // 100 ms in the tick, then 50 ms waited
+
+    t->Free();
+
+    // A shorter interval set while a wait of 300 ms goes on: that wait still lasts 300 ms.
+    auto* slow = new TvxThreadedTimer(nullptr);
+    std::vector<DWORD> ticks;
+    slow->SetInterval(300);
+    slow->SetOnTimer([&](TObject*) { ticks.push_back(GetTickCount()); });
+    ASSERT_TRUE(testrig::PumpUntil([&] { return ticks.size() == 1; }));
+    // The next wait began when the tick returned; 50 ms into it the interval changes.
+    ASSERT_TRUE(testrig::PumpUntil([&] { return GetTickCount() - ticks[0] >= 50; }));
+    slow->SetInterval(10);
+    ASSERT_TRUE(testrig::PumpUntil([&] { return ticks.size() >= 3; }));
+    EXPECT_GE(ticks[1] - ticks[0], 290u);
+    slow->Free();
 }
 
 TEST(ThreadedTimer, NoTicksWhileDisabledOrWithoutAnInterval)

@@ -751,7 +751,7 @@ TEST_F(TitleBar, HoveringAndOpeningTheMenuLeaveNoHandles)
     for (int i = 0; i < 200; ++i)
         open();
     EXPECT_EQ(THandleCount::Now(), settled);
-    EXPECT_EQ(GlowListLength() > 0 ? GlowEffect(GlowListLength() - 1) : nullptr, nullptr);
+    EXPECT_EQ(GlowEffect(NextGlowId() - 1), nullptr);
 }
 
 } // namespace
