@@ -1081,6 +1081,8 @@ void TWinControl::SetEnabled(bool enabled)
     // server under Wine, and a register window sets its keys' state at every step.
     if (handle_ && (IsWindowEnabled(handle_) != FALSE) != enabled) EnableWindow(handle_, enabled);
     if (changed) Perform(CM_ENABLEDCHANGED, enabled ? 1 : 0);
+    if (changed && !enabled)
+        if (TForm* form = GetParentForm(this); form && static_cast<TControl*>(form) != this) form->DefocusControl(this);
 }
 
 std::string TWinControl::Caption() const

@@ -295,6 +295,17 @@ void TForm::ChildFocused(TWinControl* c)
     if (focusedControl_ == c) c->Perform(CM_UIACTIVATE);
 }
 
+void TForm::DefocusControl(TWinControl* c)
+{
+    if (!focusedControl_ || !Contains(c, focusedControl_)) return;
+    if (activeControl_ && Contains(c, activeControl_)) activeControl_ = nullptr;
+    TWinControl* old = std::exchange(focusedControl_, nullptr);
+    old->Perform(CM_CANCELMODE, 0, 0);
+    Broadcast(this, CM_FOCUSCHANGED, 0, 0, false);
+    for (TWinControl* x = old; x && x != this; x = x->Parent())
+        x->Perform(CM_EXIT);
+}
+
 void TForm::ControlDestroyed(TControl* c)
 {
     if (c == activeControl_) activeControl_ = nullptr;

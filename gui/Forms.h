@@ -221,6 +221,11 @@ class TForm : public TCustomControl {
     // form is activated again, and tells the controls about the change (CM_CANCELMODE to the
     // one before, CM_FOCUSCHANGED to all, CM_EXIT and CM_ENTER along the parents, CM_UIACTIVATE).
     void ChildFocused(TWinControl* c);
+    // A control of this form is disabled: when it or one of its children holds the focus, the
+    // form holds none of them focused any more and tells the controls (CM_CANCELMODE to that
+    // one, CM_FOCUSCHANGED with no control to all, CM_EXIT along its parents), as the window
+    // itself loses the focus.
+    void DefocusControl(TWinControl* c);
     // A control of this form goes away: the form forgets it.
     void ControlDestroyed(TControl* c);
     // Moves the focus from a control to the next one Tab reaches (backwards: Shift+Tab),

@@ -176,6 +176,15 @@ TEST_F(ActionsAndLooks, TheFocusedButtonShowsItselfAsDefaultElseTheFormsDefaultB
     Application->ProcessMessages();
     EXPECT_EQ(kind(other), BS_PUSHBUTTON);
     EXPECT_EQ(kind(ok), BS_DEFPUSHBUTTON);
+    // Disabled while it has the focus: the window loses the focus, and the form's default button
+    // is the default again.
+    other->SetFocus();
+    Application->ProcessMessages();
+    other->SetEnabled(false);
+    Application->ProcessMessages();
+    EXPECT_EQ(kind(other), BS_PUSHBUTTON);
+    EXPECT_EQ(kind(ok), BS_DEFPUSHBUTTON);
+    EXPECT_EQ(form->ActiveControl(), nullptr);
 }
 
 TEST_F(ActionsAndLooks, AnAutomaticDragStartsAfterTheThresholdAndDropsOnTheAcceptingControl)
