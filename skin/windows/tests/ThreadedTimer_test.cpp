@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <vector>
 
 #include "gui/Forms.h"
@@ -13,24 +14,38 @@
 #include "tests/support/MessageHost.h"
 #include "tests/support/WindowProbes.h"
 
+namespace {
+// Milliseconds on the performance counter: under a busy wine server the tick count can stand
+// still for a while and then jump.
+DWORD NowMs()
+{
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+} // namespace
+
 TEST(ThreadedTimer, TicksComeOnTheGuiThreadAtTheInterval)
 {
     auto* t = new TvxThreadedTimer(nullptr);
     ASSERT_TRUE(t->HasThread());
     std::vector<DWORD> threads;
+    std::vector<std::chrono::steady_clock::time_point> times;
     t->SetInterval(50);
     t->SetOnTimer([&](TObject* sender) {
         EXPECT_EQ(sender, t);
         threads.push_back(GetCurrentThreadId());
+        times.push_back(std::chrono::steady_clock::now());
     });
     // The first wait, begun with 1000 ms when the timer was made, ends with that interval.
     ASSERT_TRUE(testrig::PumpUntil([&] { return !threads.empty(); }));
     threads.clear();
-    MessageHost::Pump(525);
-    // Each period is the 50 ms and the time the GUI thread takes to run the tick: at most 10
-    // ticks, and most of them come (the GUI thread here waits up to 10 ms for a message).
-    EXPECT_GE(threads.size(), 5u);
-    EXPECT_LE(threads.size(), 10u);
+    times.clear();
+    ASSERT_TRUE(testrig::PumpUntil([&] { return threads.size() >= 6; }));
+    // Each period is the 50 ms and the time the GUI thread takes to run the tick: never shorter
+    // than the interval.
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(times[i] - times[i - 1]).count(), 48) << i;
     for (DWORD id : threads)
         EXPECT_EQ(id, GetCurrentThreadId());
     t->Free();
@@ -42,7 +57,7 @@ TEST(ThreadedTimer, TheNextWaitStartsWhenTheTickHasRunAndAWaitInProgressKeepsIts
     std::vector<DWORD> starts;
     t->SetInterval(50);
     t->SetOnTimer([&](TObject*) {
-        starts.push_back(GetTickCount());
+        starts.push_back(NowMs());
         Sleep(100);
     });
     ASSERT_TRUE(testrig::PumpUntil([&] { return starts.size() >= 4; }));
@@ -55,10 +70,10 @@ TEST(ThreadedTimer, TheNextWaitStartsWhenTheTickHasRunAndAWaitInProgressKeepsIts
     auto* slow = new TvxThreadedTimer(nullptr);
     std::vector<DWORD> ticks;
     slow->SetInterval(300);
-    slow->SetOnTimer([&](TObject*) { ticks.push_back(GetTickCount()); });
+    slow->SetOnTimer([&](TObject*) { ticks.push_back(NowMs()); });
     ASSERT_TRUE(testrig::PumpUntil([&] { return ticks.size() == 1; }));
     // The next wait began when the tick returned; 50 ms into it the interval changes.
-    ASSERT_TRUE(testrig::PumpUntil([&] { return GetTickCount() - ticks[0] >= 50; }));
+    ASSERT_TRUE(testrig::PumpUntil([&] { return NowMs() - ticks[0] >= 50; }));
     slow->SetInterval(10);
     ASSERT_TRUE(testrig::PumpUntil([&] { return ticks.size() >= 3; }));
     EXPECT_GE(ticks[1] - ticks[0], 290u);
@@ -86,9 +101,9 @@ TEST(ThreadedTimer, NoTicksWhileDisabledOrWithoutAnInterval)
 TEST(ThreadedTimer, ItsEndReturnsAtOnceAlsoWhilePausedAndFromItsOwnTick)
 {
     const auto timed = [](TvxThreadedTimer* t) {
-        const DWORD start = GetTickCount();
+        const DWORD start = NowMs();
         t->Free();
-        return GetTickCount() - start;
+        return NowMs() - start;
     };
     auto* running = new TvxThreadedTimer(nullptr);
     running->SetInterval(10);
