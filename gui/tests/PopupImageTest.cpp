@@ -21,6 +21,8 @@ protected:
         form->SetBounds(60, 60, 400, 300);
         form->Show();
         SetForegroundWindow(form->Handle());
+        // The pointer away from where the menus open: only the keys choose their entries.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     }
     void TearDown() override { form->Free(); }
     TMenuItem* Item(TPopupMenu* menu, const std::string& caption, std::function<void()> click = nullptr)
