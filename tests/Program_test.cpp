@@ -379,14 +379,14 @@ TEST_F(Program, TheShippedStartShowsTheMainWindowUncoveredAndFocusedAfterThePinD
     for (const char* form : {"TKassTip", "TFunkMonForm", "TMonForm"})
         EXPECT_NE(tillora.WaitForForm(form), nullptr) << form;
 
-    // The main window ends in front, active, with the keyboard focus in it.
-    EXPECT_TRUE(TilloraProgram::WaitFor([&] { return GetForegroundWindow() == main; }))
-        << ClassOf(GetForegroundWindow());
+    // The main window ends in front, active, with the keyboard focus in it (the activation is
+    // the program's, read from outside while it goes on: the focus follows the foreground).
     GUITHREADINFO gui{};
     gui.cbSize = sizeof gui;
-    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui));
-    EXPECT_EQ(gui.hwndActive, main);
-    EXPECT_TRUE(gui.hwndFocus == main || IsChild(main, gui.hwndFocus)) << ClassOf(gui.hwndFocus);
+    EXPECT_TRUE(TilloraProgram::WaitFor([&] {
+        return GetForegroundWindow() == main && GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui) &&
+               gui.hwndActive == main && (gui.hwndFocus == main || IsChild(main, gui.hwndFocus));
+    })) << ClassOf(GetForegroundWindow()) << " " << ClassOf(gui.hwndActive) << " " << ClassOf(gui.hwndFocus);
 
     // On the 1280 x 1024 screen, and no other shown window of the program (its own border
     // window aside) meets it, so none covers it when the user brings that one to the front.
