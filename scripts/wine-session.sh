@@ -40,6 +40,17 @@ tillora_wine_session_end() {
   tillora_stop_display
 }
 
+# Copies a prepared prefix for a shard. The folders under drive_c/windows (system32, syswow64,
+# winsxs...: some 650 MB of DLLs that no program writes) are hard-linked, not copied, so that
+# eight shards fit on a small CI disk; everything else (the registry, the .ini files, the users'
+# folders) is a file of the shard's own, since Wine rewrites some of them in place.
+tillora_wine_prefix_copy() {
+  local base=$1 dest=$2
+  cp -al "$base" "$dest"
+  find "$dest" -type f ! -path "$dest/drive_c/windows/*/*" -exec sh -c \
+    'for f; do cp -p "$f" "$f.own" && mv -f "$f.own" "$f"; done' sh {} +
+}
+
 # Shard k lives in $TILLORA_WINE_SHARDS/k: prefix/ (the copy), display (":N"), lock (held by
 # the wine-exec that runs a program there) and xvfb.pid.
 tillora_wine_shards_start() {
@@ -54,7 +65,7 @@ tillora_wine_shards_start() {
       set -e
       dir=$TILLORA_WINE_SHARDS/$k
       mkdir -p "$dir"
-      cp -a "$base" "$dir/prefix"
+      tillora_wine_prefix_copy "$base" "$dir/prefix"
       tillora_start_display
       echo "$DISPLAY" >"$dir/display"
       echo "$TILLORA_XVFB_PID" >"$dir/xvfb.pid"
