@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,20 +15,24 @@
 
 class SimCard {
 public:
-    // A loopback port nobody listens on right now.
+    // A loopback port nobody listens on right now, and not given out before by this program:
+    // the system may hand out a port it just freed again, and two readers on one port are one.
     static int FreePort()
     {
+        static std::set<int> given;
         WSADATA wsa;
         WSAStartup(MAKEWORD(2, 2), &wsa);
-        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        int len = sizeof a;
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        closesocket(s);
-        return ntohs(a.sin_port);
+        for (;;) {
+            SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            int len = sizeof a;
+            getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+            closesocket(s);
+            if (given.insert(ntohs(a.sin_port)).second) return ntohs(a.sin_port);
+        }
     }
 
     // The virtual readers, as (name, port) pairs, that the reader DLL offers from its next
