@@ -124,8 +124,11 @@ protected:
         AnimationsEnd();
         TProbeSkinTest::TearDown();
     }
+    // The pointer is parked away first: a form shown under a pointer that a test before left
+    // there hears of it leaving later, when the X server's events arrive, and drops a hot button.
     TForm* NewSkinnedForm(TFormBorderStyle style = bsSizeable, bool show = true)
     {
+        SetCursorPos(0, 0);
         auto* f = TForm::Create<TForm>(Application);
         f->SetBorderStyle(style);
         f->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
