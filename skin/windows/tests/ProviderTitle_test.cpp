@@ -18,6 +18,7 @@
 #include "skin/windows/sSysMenu.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxGlow.h"
+#include "skin/windows/vxSBAnimation.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WindowProbes.h"
@@ -121,6 +122,30 @@ TEST_F(ProviderTitle, TheTitleButtonsGlowWhileGlowingIsAllowed)
     provider->SetHotButton(0, true);
     provider->SetHotButton(HTCLOSE, true);
     EXPECT_NE(GlowEffect(close.GlowID), nullptr);
+    provider->SetHotButton(0, true);
+    provider->StopButtonAnimations();
+}
+
+// Without a border window, the fade of a hot button carries the button's glow image, its window
+// grown by the skin's glow margin on every side.
+TEST_F(ProviderTitle, TheHotFadeCarriesTheGlowWithoutABorderWindow)
+{
+    Use("ProbeGlow");
+    manager->SetAllowGlowing(true);
+    NewSkinnedForm();
+    ASSERT_EQ(provider->BorderWindow(), nullptr);
+    SetCursorPos(0, 0);
+    provider->SetHotButton(HTCLOSE, true);
+    TvxSBAnimation* a = provider->ButtonByCode(HTCLOSE)->Animation;
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->Window(), nullptr);
+    RECT r{};
+    GetWindowRect(a->Window()->Handle(), &r);
+    const TRect b = provider->ButtonByCode(HTCLOSE)->Rect;
+    const int margin = manager->SkinData.BICloseGlowMargin;
+    ASSERT_EQ(margin, 2);
+    EXPECT_EQ(r.right - r.left, b.Right - b.Left + 2 * margin);
+    EXPECT_EQ(r.bottom - r.top, b.Bottom - b.Top + 2 * margin);
     provider->SetHotButton(0, true);
     provider->StopButtonAnimations();
 }
