@@ -246,9 +246,13 @@ TEST_F(ProviderTitle, HTOBJECTOfABorderWindowGoesToTheOldProcedure)
     manager->SetExtendedBorders(true);
     NewSkinnedForm();
     ASSERT_NE(provider->BorderWindow(), nullptr);
+    // Not an outline drag of rmBorder either.
+    provider->ResizeMode = rmBorder;
     below.clear();
     SendMessageA(wnd, WM_NCLBUTTONDOWN, HTOBJECT, 0);
     EXPECT_EQ(Count(WM_NCLBUTTONDOWN), 1);
+    EXPECT_FALSE(TsSkinProvider::OutlineDragging());
+    if (TsSkinProvider::OutlineDragging()) provider->EndOutlineDrag(0, 0, true);
 }
 
 // A minimise release flags the title for a full repaint; the next hot button paints it.
