@@ -539,8 +539,8 @@ std::vector<TMenuItem*> TMainMenu::BarItems() const
     // Each merged item after every item of a lower or the same group.
     for (int k = 0; k < merged_->Items()->Count(); ++k) {
         TMenuItem* i = merged_->Items()->Items(k);
-        const auto at = std::find_if(bar.begin(), bar.end(),
-                                     [&](const TMenuItem* b) { return b->GroupIndex() > i->GroupIndex(); });
+        const auto at =
+            std::find_if(bar.begin(), bar.end(), [&](const TMenuItem* b) { return b->GroupIndex() > i->GroupIndex(); });
         bar.insert(at, i);
     }
     return bar;

@@ -42,8 +42,10 @@
 // buttons' animation takes over). With ResizeMode rmBorder moving and sizing show an outline
 // on the desktop and the form takes its place when the mouse is released.
 //
-// An MDI main form's image holds its MDI area and, while its active child is maximised, the
-// child's icon at the left of its menu line; its children's activation, maximising, restoring,
+// An MDI main form's image holds its MDI area, its active child's merged menu items among its
+// own (by GroupIndex) and, while that child is maximised, the child's icon at the left of its
+// menu line and its minimise, restore and close buttons (hit codes 101-103) at the right end;
+// its children's activation, maximising, restoring,
 // minimising and closing make it paint its frame anew (sSkinProviderMDI.cpp).
 //
 // With the manager's ExtendedBorders the form gets its extended border (skin/windows/

@@ -1,6 +1,7 @@
 // The MDI side of the form provider. An MDI main form's image holds its MDI area (the "MDIAREA"
-// section under the client window) and, while the active child is maximised, the child's icon
-// at the left of the menu line; what its children do (activation, maximising, restoring,
+// section under the client window), the active child's merged menu items and, while the active
+// child is maximised, the child's icon at the left of the menu line and its three buttons at the
+// right end; what its children do (activation, maximising, restoring,
 // minimising, closing, a new caption) makes the main form's image stale and repaints its frame.
 // A child paints nothing while another child of its main form is maximised over it.
 #include <windows.h>
