@@ -97,8 +97,8 @@ TEST_F(ProviderTitle, TheCloseButtonsImageAfterTheSkinIsTakenAwayAndGivenBack)
     EXPECT_EQ(ButtonPixel(HTCLOSE), Piece("BICONCLOSE", 0));
 }
 
-// With glowing allowed, a hot close button has a glow window around it; it goes when the button
-// is no longer hot, and a glow that the glow list lost is made anew.
+// With glowing allowed, a hot close button has a glow window around it and fades with its glow
+// image; the glow goes when the button is no longer hot, and one that the list lost is made anew.
 TEST_F(ProviderTitle, TheTitleButtonsGlowWhileGlowingIsAllowed)
 {
     Use("ProbeGlow");
@@ -112,6 +112,13 @@ TEST_F(ProviderTitle, TheTitleButtonsGlowWhileGlowingIsAllowed)
     ASSERT_NE(glow, nullptr);
     ASSERT_NE(glow->Form(), nullptr);
     EXPECT_TRUE(IsWindowVisible(glow->Form()->Handle()));
+    // The fade carries the glow image as well, its window grown by the glow margin (2).
+    ASSERT_NE(close.Animation, nullptr);
+    ASSERT_NE(close.Animation->Window(), nullptr);
+    RECT r{};
+    GetWindowRect(close.Animation->Window()->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, close.Rect.Right - close.Rect.Left + 4);
+    EXPECT_EQ(r.bottom - r.top, close.Rect.Bottom - close.Rect.Top + 4);
     const int id = close.GlowID;
     provider->SetHotButton(0, true);
     EXPECT_EQ(close.GlowID, -1);
@@ -122,30 +129,6 @@ TEST_F(ProviderTitle, TheTitleButtonsGlowWhileGlowingIsAllowed)
     provider->SetHotButton(0, true);
     provider->SetHotButton(HTCLOSE, true);
     EXPECT_NE(GlowEffect(close.GlowID), nullptr);
-    provider->SetHotButton(0, true);
-    provider->StopButtonAnimations();
-}
-
-// Without a border window, the fade of a hot button carries the button's glow image, its window
-// grown by the skin's glow margin on every side.
-TEST_F(ProviderTitle, TheHotFadeCarriesTheGlowWithoutABorderWindow)
-{
-    Use("ProbeGlow");
-    manager->SetAllowGlowing(true);
-    NewSkinnedForm();
-    ASSERT_EQ(provider->BorderWindow(), nullptr);
-    SetCursorPos(0, 0);
-    provider->SetHotButton(HTCLOSE, true);
-    TvxSBAnimation* a = provider->ButtonByCode(HTCLOSE)->Animation;
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(a->Window(), nullptr);
-    RECT r{};
-    GetWindowRect(a->Window()->Handle(), &r);
-    const TRect b = provider->ButtonByCode(HTCLOSE)->Rect;
-    const int margin = manager->SkinData.BICloseGlowMargin;
-    ASSERT_EQ(margin, 2);
-    EXPECT_EQ(r.right - r.left, b.Right - b.Left + 2 * margin);
-    EXPECT_EQ(r.bottom - r.top, b.Bottom - b.Top + 2 * margin);
     provider->SetHotButton(0, true);
     provider->StopButtonAnimations();
 }
