@@ -723,6 +723,25 @@ void TForm::SetMenu(TMainMenu* menu)
     }
 }
 
+void TForm::MergeChildMenu(bool merge)
+{
+    TForm* main = MDIMainForm();
+    TMainMenu* bar = main ? main->Menu() : nullptr;
+    if (!bar) return;
+    if (merge && menu_ && menu_->Items()->Count() > 0) bar->Merge(menu_);
+    else if (!merge && menu_) bar->Unmerge(menu_);
+}
+
+TMenuItem* TForm::BarItem(UINT command) const
+{
+    if (!handle_) return nullptr;
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_DATA;
+    if (!GetMenuItemInfoA(GetMenu(handle_), command, FALSE, &mi)) return nullptr;
+    return TMenuItem::FromData(mi.dwItemData);
+}
+
 TMenuItem* TForm::FindMenuItem(UINT command) const
 {
     for (int i = 0; i < ComponentCount(); ++i)
@@ -1019,12 +1038,25 @@ void TForm::WndProc(TMessage& m)
         if (formStyle_ == fsMDIForm && m.Result != -1) CreateClientWindow();
         return;
     case WM_NCDESTROY:
+        if (formStyle_ == fsMDIChild) MergeChildMenu(false);
         TCustomControl::WndProc(m);
         clientHandle_ = nullptr;
         formState_ &= ~fsCreatedMDIChild;
         return;
+    case WM_MDIACTIVATE:
+        TCustomControl::WndProc(m);
+        if (formStyle_ == fsMDIChild && handle_) {
+            if (reinterpret_cast<HWND>(m.LParam) == handle_) MergeChildMenu(true);
+            else if (reinterpret_cast<HWND>(m.WParam) == handle_) MergeChildMenu(false);
+        }
+        return;
     case WM_COMMAND:
         if (m.LParam == 0 && HIWORD(m.WParam) <= 1) {
+            // With a child's menu merged in, the item is the one the bar holds under the id.
+            if (TMenuItem* item = menu_ && menu_->Merged() ? BarItem(LOWORD(m.WParam)) : nullptr) {
+                item->Click();
+                return;
+            }
             if (TMenuItem* item = FindMenuItem(LOWORD(m.WParam))) {
                 item->Click();
                 return;

@@ -41,7 +41,8 @@
 // main form; DefMDIChildProc is its default procedure. A child made while its main form has no
 // window yet makes the main form's window first; without an MDI main form it is refused with
 // EInvalidOperation. Children are visible from the start and freed when closed; the message loop
-// hands the keys to TranslateMDISysAccel (Ctrl+F4 closes the active child, Ctrl+F6 the next):
+// hands the keys to TranslateMDISysAccel (Ctrl+F4 closes the active child, Ctrl+F6 the next).
+// The active child's menu is merged into the main form's menu by GroupIndex (gui/Menus.h):
 //
 //   auto* main = new TForm(Application);  main->SetFormStyle(fsMDIForm);  main->InitializeForm();
 //   auto* doc = new TForm(main);          doc->SetFormStyle(fsMDIChild);  doc->InitializeForm();
@@ -233,6 +234,11 @@ class TForm : public TCustomControl {
     bool SelectNext(TWinControl* current, bool forward);
     // The menu item with this command id in the form's menus, or none.
     TMenuItem* FindMenuItem(UINT command) const;
+    // The item of the window's menu bar (its own or a merged one) with this command id; none.
+    TMenuItem* BarItem(UINT command) const;
+    // An MDI child's menu merged into its MDI main form's menu (the child became active) or
+    // taken out of it (deactivated, its window gone); a child without menu items merges nothing.
+    void MergeChildMenu(bool merge);
 
     unsigned FormState() const { return formState_; }
     // With AlphaBlend the window is layered and drawn with AlphaBlendValue (0 clear .. 255 opaque).

@@ -258,6 +258,14 @@ TMenu* TMenuItem::GetParentMenu() const
     return i->menu_;
 }
 
+void TMenuItem::SetGroupIndex(int v)
+{
+    v = std::clamp(v, 0, 255);
+    if (v == groupIndex_) return;
+    groupIndex_ = v;
+    Changed();
+}
+
 void TMenuItem::Changed()
 {
     if (InState(csDestroying)) return;
@@ -269,7 +277,7 @@ void TMenuItem::Click()
     if (enabled_ && OnClick) OnClick(this);
 }
 
-void TMenuItem::AppendTo(HMENU menu, bool ownerDraw) const
+void TMenuItem::AppendTo(HMENU menu, bool ownerDraw, UINT idBase) const
 {
     ownerMenu_ = nullptr;
     menuIndex_ = -1;
@@ -284,14 +292,14 @@ void TMenuItem::AppendTo(HMENU menu, bool ownerDraw) const
                 : break_ == mbBarBreak ? MFT_MENUBARBREAK
                                        : 0);
     mi.fState = (checked_ ? MFS_CHECKED : 0) | (enabled_ ? 0 : MFS_GRAYED) | (default_ ? MFS_DEFAULT : 0);
-    mi.wID = command_;
+    mi.wID = (command_ + idBase) & 0xFFFF;
     mi.dwItemData = reinterpret_cast<ULONG_PTR>(this);
     mi.dwTypeData = text.data();
     if (!items_.empty()) {
         mi.fMask |= MIIM_SUBMENU;
         mi.hSubMenu = CreatePopupMenu();
         for (TMenuItem* i : items_)
-            i->AppendTo(mi.hSubMenu, ownerDraw);
+            i->AppendTo(mi.hSubMenu, ownerDraw, idBase);
     }
     const int at = GetMenuItemCount(menu);
     if (!InsertMenuItemA(menu, static_cast<UINT>(at), TRUE, &mi)) {
@@ -408,8 +416,8 @@ void TMenuItem::SetProperty(const std::string& name, const TPropValue& v)
         SetBreak(SameText(v.AsIdent(), "mbBreak")      ? mbBreak
                  : SameText(v.AsIdent(), "mbBarBreak") ? mbBarBreak
                                                        : mbNone);
-    else if (SameText(name, "GroupIndex")) {
-    } else TComponent::SetProperty(name, v);
+    else if (SameText(name, "GroupIndex")) SetGroupIndex(v.AsInt());
+    else TComponent::SetProperty(name, v);
 }
 
 void TMenuItem::SetEventHandler(const std::string& event, const TBoundHandler& h)
@@ -467,8 +475,8 @@ void TMenu::SetImages(TCustomImageList* list)
 void TMenu::SetProperty(const std::string& name, const TPropValue& v)
 {
     if (SameText(name, "OwnerDraw")) SetOwnerDraw(v.AsBool());
-    else if (SameText(name, "AutoMerge")) {
-    } else if (SameText(name, "ParentBiDiMode")) SetParentBiDiMode(v.AsBool());
+    else if (SameText(name, "AutoMerge")) SetAutoMerge(v.AsBool());
+    else if (SameText(name, "ParentBiDiMode")) SetParentBiDiMode(v.AsBool());
     else if (SameText(name, "BiDiMode")) {
         static const char* const modes[] = {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
                                             "bdRightToLeftReadingOnly"};
@@ -511,16 +519,71 @@ TMenuItem* TMenu::FindItem(UINT command) const
     return nullptr;
 }
 
+TMainMenu::~TMainMenu()
+{
+    if (mergedInto_) mergedInto_->Unmerge(this);
+    if (merged_) merged_->mergedInto_ = nullptr;
+}
+
+std::vector<TMenuItem*> TMainMenu::BarItems() const
+{
+    std::vector<TMenuItem*> bar;
+    std::vector<int> groups;
+    if (merged_)
+        for (int k = 0; k < merged_->Items()->Count(); ++k)
+            groups.push_back(merged_->Items()->Items(k)->GroupIndex());
+    for (int k = 0; k < Items()->Count(); ++k)
+        if (TMenuItem* i = Items()->Items(k); std::find(groups.begin(), groups.end(), i->GroupIndex()) == groups.end())
+            bar.push_back(i);
+    if (!merged_) return bar;
+    // Each merged item after every item of a lower or the same group.
+    for (int k = 0; k < merged_->Items()->Count(); ++k) {
+        TMenuItem* i = merged_->Items()->Items(k);
+        const auto at =
+            std::find_if(bar.begin(), bar.end(), [&](const TMenuItem* b) { return b->GroupIndex() > i->GroupIndex(); });
+        bar.insert(at, i);
+    }
+    return bar;
+}
+
+void TMainMenu::Merge(TMainMenu* menu)
+{
+    if (menu == merged_ || menu == this) return;
+    if (merged_) merged_->mergedInto_ = nullptr;
+    merged_ = menu;
+    if (menu) {
+        if (menu->mergedInto_ && menu->mergedInto_ != this) menu->mergedInto_->Unmerge(menu);
+        menu->mergedInto_ = this;
+    }
+    Rebuild();
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu)
+{
+    if (!menu || menu != merged_) return;
+    merged_->mergedInto_ = nullptr;
+    merged_ = nullptr;
+    if (!InState(csDestroying)) Rebuild();
+}
+
 HMENU TMainMenu::Build() const
 {
     HMENU bar = CreateMenu();
-    for (int k = 0; k < Items()->Count(); ++k)
-        Items()->Items(k)->AppendTo(bar, OwnerDraw());
+    // The merged menu's items drawn by their owner as the bar's own are, their ids in the upper
+    // half (each form counts its items' ids from 100: the bar's WM_COMMAND finds the item by them).
+    for (TMenuItem* i : BarItems())
+        i->AppendTo(bar, OwnerDraw(), i->GetParentMenu() == this ? 0 : MergedIdBase);
     return bar;
 }
 
 void TMainMenu::Rebuild()
 {
+    // A merged menu's items stand in the bar it is merged into (building its own handle would
+    // take them out of there).
+    if (mergedInto_) {
+        if (!mergedInto_->InState(csDestroying)) mergedInto_->Rebuild();
+        return;
+    }
     if (!handle_) return;
     // The form shows the new bar before the old one is destroyed.
     TMenuHandle fresh(Build());

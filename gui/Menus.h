@@ -114,6 +114,10 @@ class TMenuItem : public TComponent {
     bool IsInMainMenuLine() const;
     // The menu this item stands in, or none.
     TMenu* GetParentMenu() const;
+    // The item's group (0..255) for menu merging: the items of a merged menu take the place of
+    // the items of the same group and stand among the others in the order of their groups.
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int v);
 
     virtual void Click();
     TNotifyEvent OnClick;
@@ -142,8 +146,9 @@ class TMenuItem : public TComponent {
     void SetParentComponent(TComponent* parent) override;
     void Notification(TComponent* component) override;
 
-    // Appends this item (with its sub-items) to a menu handle; ownerDraw: as owner-drawn items.
-    void AppendTo(HMENU menu, bool ownerDraw) const;
+    // Appends this item (with its sub-items) to a menu handle; ownerDraw: as owner-drawn items;
+    // idBase is added to the command ids (a merged menu's items keep apart from the bar's own).
+    void AppendTo(HMENU menu, bool ownerDraw, UINT idBase = 0) const;
 
 private:
     friend class TMenu;
@@ -154,6 +159,7 @@ private:
     TMenuBreak break_ = mbNone;
     TShortCut shortCut_ = 0;
     int imageIndex_ = -1;
+    int groupIndex_ = 0;
     TCustomImageList* subMenuImages_ = nullptr;
     std::unique_ptr<TBitmap> bitmap_;
     mutable HMENU ownerMenu_ = nullptr;
@@ -181,8 +187,10 @@ class TMenu : public TComponent {
     void SetImages(TCustomImageList* list);
     unsigned MenuAnimation() const { return menuAnimation_; }
     void SetMenuAnimation(unsigned v) { menuAnimation_ = v; }
-    // Menus of child forms are never merged into the main form's menu.
-    bool AutoMerge() const { return false; }
+    // The menu is merged into the application's main form's menu instead of showing a menu line
+    // of its own (stored; an MDI child's menu is merged whatever it says).
+    bool AutoMerge() const { return autoMerge_; }
+    void SetAutoMerge(bool v) { autoMerge_ = v; }
     // The reading order of the menu: with ParentBiDiMode (the default) the mode of the control
     // that owns the menu (bdLeftToRight without one); setting BiDiMode ends that.
     TBiDiMode BiDiMode() const;
@@ -208,15 +216,41 @@ private:
     unsigned menuAnimation_ = 0;
     TBiDiMode biDiMode_ = bdLeftToRight;
     bool parentBiDiMode_ = true;
+    bool autoMerge_ = false;
 };
 
+// Merging: an MDI main form's menu shows the menu of its active child merged into its own
+// (TForm does it as children are activated). The bar holds the own items whose group no item
+// of the merged menu has, and the merged menu's items among them by GroupIndex:
+//
+//   main: Datei(0) Fenster(9)   child: Bearbeiten(1) Ansicht(2)   ->  Datei Bearbeiten Ansicht Fenster
+//   main: Datei(0) Fenster(9)   child: Belege(0)                   ->  Belege Fenster
+//
+// A merged item stays its own menu's (GetParentMenu); a change of it rebuilds the bar it stands in.
 class TMainMenu : public TMenu {
     GUI_CLASS(TMainMenu, TMenu)
+    // Added to a merged item's command id in the bar (WM_COMMAND: TForm::BarItem finds it).
+    static constexpr UINT MergedIdBase = 0x8000;
     using TMenu::TMenu;
+    ~TMainMenu() override;
     void Rebuild() override;
+    // menu merged into this one (none: the merge ended); one merged menu at a time.
+    void Merge(TMainMenu* menu);
+    // The merge of menu ended (nothing when another menu or none is merged).
+    void Unmerge(TMainMenu* menu);
+    // The menu merged into this one, and the menu this one is merged into; none.
+    TMainMenu* Merged() const { return merged_; }
+    TMainMenu* MergedInto() const { return mergedInto_; }
+    // The top-level items of the bar in their order: the own items and the merged ones, visible
+    // or not.
+    std::vector<TMenuItem*> BarItems() const;
 
 protected:
     HMENU Build() const override;
+
+private:
+    TMainMenu* merged_ = nullptr;
+    TMainMenu* mergedInto_ = nullptr;
 };
 
 class TPopupMenu : public TMenu {

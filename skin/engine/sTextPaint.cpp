@@ -125,8 +125,22 @@ void WriteSkinTextOf(TCanvas& canvas, const std::string& text, bool enabled, con
 void WriteTextWithEffects(TBitmap* bmp, const std::string& text, const TRect& r, TFont& font, TColor color, int size,
                           int passes, UINT flags)
 {
-    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-    if (ScanLinesOf(bmp).BytesPerPixel == 0 || w <= 0 || h <= 0 || text.empty()) return;
+    if (ScanLinesOf(bmp).BytesPerPixel == 0) return;
+    if (auto glow = MakeTextGlow(text, r.Right - r.Left, r.Bottom - r.Top, font, color, size, passes, flags))
+        BlendTextGlow(bmp, TPoint{r.Left, r.Top}, glow.get());
+}
+
+void BlendTextGlow(TBitmap* bmp, TPoint at, TBitmap* glow)
+{
+    if (!glow || ScanLinesOf(bmp).BytesPerPixel == 0) return;
+    AlphaOverBackground(ScanLinesOf(bmp), at, ScanLinesOf(glow), TRect{0, 0, glow->Width(), glow->Height()}, nullptr,
+                        TPoint{}, TransparentColor);
+}
+
+std::unique_ptr<TBitmap> MakeTextGlow(const std::string& text, int w, int h, TFont& font, TColor color, int size,
+                                      int passes, UINT flags)
+{
+    if (w <= 0 || h <= 0 || text.empty()) return nullptr;
     auto work = CreateBmp24(w, h);
     HDC dc = work->Canvas().Handle();
     {
@@ -158,6 +172,5 @@ void WriteTextWithEffects(TBitmap* bmp, const std::string& text, const TRect& r,
             p[2] = static_cast<uint8_t>(RedOf(rgb));
             p[3] = cover[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
         }
-    AlphaOverBackground(ScanLinesOf(bmp), TPoint{r.Left, r.Top}, g, TRect{0, 0, w, h}, nullptr, TPoint{},
-                        TransparentColor);
+    return glow;
 }

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "gui/Graphics.h"
@@ -57,3 +58,8 @@ void WriteSkinTextOf(TCanvas& canvas, const std::string& text, bool enabled, con
 // channel) x cover + channel x 256) >> 8, cover = 255 - the blurred grey.
 void WriteTextWithEffects(TBitmap* bmp, const std::string& text, const TRect& r, TFont& font, TColor color, int size,
                           int passes, UINT flags);
+// The same in two steps, for a glow that is kept: the 32-bit glow of a w x h rectangle (none for
+// an empty text or size), and that glow blended into bmp with its top-left corner at at.
+std::unique_ptr<TBitmap> MakeTextGlow(const std::string& text, int w, int h, TFont& font, TColor color, int size,
+                                      int passes, UINT flags);
+void BlendTextGlow(TBitmap* bmp, TPoint at, TBitmap* glow);

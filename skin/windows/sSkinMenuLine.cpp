@@ -30,6 +30,8 @@ TsSkinableMenus* SkinnedMenusOf(TsSkinManager* manager)
 TsSkinProvider* ProviderOf(const TMenuItem* item)
 {
     TMenu* menu = item->GetParentMenu();
+    // A merged menu's items stand in the bar of the menu they are merged into.
+    if (auto* main = dynamic_cast<TMainMenu*>(menu); main && main->MergedInto()) menu = main->MergedInto();
     auto* form = menu ? dynamic_cast<TForm*>(menu->Owner()) : nullptr;
     return form ? TsSkinProvider::Of(form) : nullptr;
 }
@@ -101,8 +103,13 @@ void TsSkinProvider::PaintMenuItems(TBitmap* image)
 {
     TMainMenu* menu = form_->Menu();
     if (!menu) return;
+    // The active MDI child's merged items stand among the own ones by their groups: those of
+    // the groups up to each own item's go before it, and an own item whose group they took is
+    // not in the bar.
+    int lastGroup = -1;
     for (int i = 0; i < menu->Items()->Count(); ++i) {
         TMenuItem* item = menu->Items()->Items(i);
+        if (PaintMergedMdiMenu(image, lastGroup, item->GroupIndex())) continue;
         if (!item->Visible()) continue;
         const RECT r = MenuItemImageRect(item);
         if (IsRectEmpty(&r)) continue;
@@ -121,12 +128,15 @@ void TsSkinProvider::PaintMenuItems(TBitmap* image)
         DrawTextA(canvas.Handle(), item->Caption().c_str(), -1, &text,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_HIDEPREFIX);
     }
+    PaintMergedMdiMenu(image, lastGroup, 255);
 }
 
 void TsSkinProvider::RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state)
 {
     TBitmap* image = FormImage();
-    if (!item || !MenuHasVisibleItems() || item->GetParentMenu() != form_->Menu() || !item->OnAdvancedDrawItem ||
+    TMenu* parent = item ? item->GetParentMenu() : nullptr;
+    const bool merged = parent && form_->Menu() && parent == form_->Menu()->Merged();
+    if (!item || !MenuHasVisibleItems() || (parent != form_->Menu() && !merged) || !item->OnAdvancedDrawItem ||
         !image || IsRectEmpty(&rect) || !form_->HandleAllocated())
         return;
     item->OnAdvancedDrawItem(item, &image->Canvas(), rect, state);

@@ -494,7 +494,11 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinned)
         if (!(style & WS_SYSMENU) && !sysMenuTaken_) return;
         SetWindowLongPtrA(wnd, GWL_STYLE,
                           drawNonClientArea_ ? style & ~static_cast<LONG_PTR>(WS_SYSMENU) : style | WS_SYSMENU);
+        // The buttons' images were chosen while the window menu was not the provider's (a skin
+        // given back): chosen again now that the maximise and minimise buttons show.
+        const bool taken = !sysMenuTaken_;
         sysMenuTaken_ = true;
+        if (taken && systemMenu_) InitTitleButtons();
     } else {
         if (sysMenuTaken_) SetWindowLongPtrA(wnd, GWL_STYLE, style | WS_SYSMENU);
         sysMenuTaken_ = false;

@@ -42,8 +42,10 @@
 // buttons' animation takes over). With ResizeMode rmBorder moving and sizing show an outline
 // on the desktop and the form takes its place when the mouse is released.
 //
-// An MDI main form's image holds its MDI area and, while its active child is maximised, the
-// child's icon at the left of its menu line; its children's activation, maximising, restoring,
+// An MDI main form's image holds its MDI area, its active child's merged menu items among its
+// own (by GroupIndex) and, while that child is maximised, the child's icon at the left of its
+// menu line and its minimise, restore and close buttons (hit codes 101-103) at the right end;
+// its children's activation, maximising, restoring,
 // minimising and closing make it paint its frame anew (sSkinProviderMDI.cpp).
 //
 // With the manager's ExtendedBorders the form gets its extended border (skin/windows/
@@ -410,8 +412,9 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The provider of this child's MDI main form, when it is the MDI main provider; none.
     TsSkinProvider* MainProvider() const;
     // The records of a maximised child's buttons for the main form's menu line: minimise 101,
-    // restore 102 (SICONNORM), close 103 (the small images, else the form's own buttons'). The
-    // menu line does not offer them (they are never placed), so they are never hot or hit.
+    // restore 102 (drawn with SICONNORM), close 103 (the small images, else the form's own
+    // buttons'). Placed at the right end of the line while the active child is maximised; hot,
+    // pressed and clicked there as the title buttons are.
     TsCaptionButton* MDIButton(int code);
     // The size of those buttons, from the close image (16 x 16 without one).
     int MDIButtonWidth() const;
@@ -423,6 +426,26 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The main menu's items stand one place further in the menu bar (the system put the
     // maximised child's window menu first).
     int MenuBarShift() const;
+
+    // ---- the title bar's images and the MDI menu line (sSkinProviderTitle.cpp, sSkinProviderMDI.cpp)
+    // The caption's glow of a state (0 inactive, 1 active) as last drawn, kept until the caption's
+    // text or size changes; none before.
+    TBitmap* CaptionGlow(int state) const { return captionGlow_[state ? 1 : 0].get(); }
+    // The title is to be painted again in full (after a minimise or restore): done at the next
+    // change of the hot button.
+    bool TitleRepaintPending() const { return titleRepaintPending_; }
+    void FlushTitleRepaint();
+    // A maximised child's buttons placed at the right end of the menu line and drawn into image
+    // (none placed without a maximised child or a menu line).
+    void PlaceMDIButtons(TBitmap* image);
+    // The active child's merged menu items of the groups above lastGroup up to limit drawn into
+    // the menu line; lastGroup becomes limit. True when the child's menu has an item of the
+    // group limit (so an own item of that group is not in the bar).
+    bool PaintMergedMdiMenu(TBitmap* image, int& lastGroup, int limit);
+    // The window menu of the child whose buttons the menu line shows (the active child's, else
+    // the last painted one's); none.
+    TsSystemMenu* MDIChildSystemMenu() const;
+    // ----
 
     // SkinData.SkinSection, MakeSkinMenu, AddedTitle.Text, AddedTitle.Font.*, TitleButtons (its
     // items: Name, Hint, Enabled, Visible, UseSkinData, Glyph.Data), TitleIcon.Width/Height,
@@ -573,6 +596,14 @@ private:
     TsCaptionButton mdiButtons_[3]; // a maximised child's minimise, restore and close
     bool menuLoop_ = false;
     bool maximisedAtCreation_ = false; // made while the active child was maximised
+    // ---- the title bar's images
+    std::unique_ptr<TBitmap> captionGlow_[2];
+    std::string captionGlowKey_[2]; // the text and size the glow was made for
+    bool titleRepaintPending_ = false;
+    // The image of a title button as drawn (restore images where it restores, SICONNORM for the
+    // MDI restore button).
+    int ShownImage(const TsCaptionButton& button) const;
+    // ----
 };
 
 // The MDI main form painted anew after a change of its children: its companion refreshed, its

@@ -1,6 +1,7 @@
 // The MDI side of the form provider. An MDI main form's image holds its MDI area (the "MDIAREA"
-// section under the client window) and, while the active child is maximised, the child's icon
-// at the left of the menu line; what its children do (activation, maximising, restoring,
+// section under the client window), the active child's merged menu items and, while the active
+// child is maximised, the child's icon at the left of the menu line and its three buttons at the
+// right end; what its children do (activation, maximising, restoring,
 // minimising, closing, a new caption) makes the main form's image stale and repaints its frame.
 // A child paints nothing while another child of its main form is maximised over it.
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include "skin/windows/sMDIForm.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
+#include "skin/windows/vxBorderForm.h"
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxMDIWnd.h"
 
@@ -110,8 +112,7 @@ void RefreshMdiMain(bool full)
         RedrawWindow(client, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_FRAME | (full ? RDW_UPDATENOW : 0));
     RedrawWindow(main->Form()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-    // With extended borders the border window would be brought up to date here too; the
-    // provider makes none.
+    if (full && main->BorderForm()) main->BorderForm()->UpdateExBorderPos(true, 255);
 }
 
 // ---- the maximised child's buttons of the menu line
@@ -165,6 +166,38 @@ int TsSkinProvider::MDIButtonWidth() const { return MDIButtonSize(SkinManager(),
 
 int TsSkinProvider::MDIButtonHeight() const { return MDIButtonSize(SkinManager(), mdiButtons_[2].ImageIndex).cy; }
 
+TsSystemMenu* TsSkinProvider::MDIChildSystemMenu() const
+{
+    if (!IsMDIMain() || !form_->HandleAllocated()) return nullptr;
+    TsSkinProvider* child = Of(form_->ActiveMDIChild());
+    if (!child) child = LastPaintedMDIChild();
+    return child ? child->systemMenu_ : nullptr;
+}
+
+void TsSkinProvider::PlaceMDIButtons(TBitmap* image)
+{
+    for (TsCaptionButton& b : mdiButtons_)
+        b.Shown = false;
+    TsSkinManager* m = SkinManager();
+    if (!m || !ChildMaximised() || !MenuPresent() || !MenuHasVisibleItems() || MenuHeight() <= 0) return;
+    const HWND wnd = form_->Handle();
+    // Right-aligned in the menu line's first row: close, restore, minimise.
+    const int lineTop = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
+    const int w = MDIButtonWidth(), h = MDIButtonHeight();
+    const int top = lineTop + (MenuHeight() - h) / 2;
+    int x = SkinnedWidth() - FrameWidth(wnd, borderForm_, false) - 1;
+    for (const int code : {htMDIClose, htMDIRestore, htMDIMinimise}) {
+        TsCaptionButton& b = *MDIButton(code);
+        b.Rect = TRect{x - w, top, x, top + h};
+        b.Shown = true;
+        if (b.State < 0) b.State = 0;
+        x = b.Rect.Left - (b.Big ? m->SkinData.BISpace : 0);
+        TsCaptionButton shown = b;
+        shown.ImageIndex = ShownImage(b);
+        DrawButton(image, shown, nullptr);
+    }
+}
+
 // ---- the image
 
 int TsSkinProvider::MDIIconWidth() const
@@ -205,6 +238,27 @@ void TsSkinProvider::PaintMDIArea(TBitmap* image, int)
     const RECT r = area->AreaRect();
     if (r.right <= r.left || r.bottom <= r.top) return;
     PaintSection(image, TRect{r.left, r.top, r.right, r.bottom}, section, m, 0, MakeCacheInfo(image, 0, 0));
+}
+
+bool TsSkinProvider::PaintMergedMdiMenu(TBitmap* image, int& lastGroup, int limit)
+{
+    TMainMenu* own = form_->Menu();
+    TMainMenu* merged = IsMDIMain() && own ? own->Merged() : nullptr;
+    TForm* child = form_->HandleAllocated() ? form_->ActiveMDIChild() : nullptr;
+    if (!merged || !child || child->Menu() != merged) return false;
+    bool reached = false;
+    for (int i = 0; i < merged->Items()->Count(); ++i) {
+        TMenuItem* item = merged->Items()->Items(i);
+        const int group = item->GroupIndex();
+        if (group == limit) reached = true;
+        if (group <= lastGroup || group > limit || !item->Visible() || !item->OnAdvancedDrawItem) continue;
+        // The system laid the bar out (its rows included): the item's place in it.
+        const RECT r = MenuItemImageRect(item);
+        if (IsRectEmpty(&r)) continue;
+        item->OnAdvancedDrawItem(item, &image->Canvas(), r, odNoAccel | 0x400);
+    }
+    lastGroup = std::max(lastGroup, limit);
+    return reached;
 }
 
 // ---- messages

@@ -10,8 +10,10 @@
 #include "gui/Forms.h"
 #include "gui/HintWindow.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/windows/sMDIForm.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
+#include "skin/windows/vxBorderForm.h"
 
 namespace {
 
@@ -59,9 +61,19 @@ POINT ScreenPoint(HWND wnd, const TMessage& m)
 
 // ---- hot and pressed buttons
 
+void TsSkinProvider::FlushTitleRepaint()
+{
+    if (!titleRepaintPending_) return;
+    titleRepaintPending_ = false;
+    if (!form_->HandleAllocated() || !IsWindowVisible(form_->Handle()) || !IsSkinned()) return;
+    FlagImageChanged();
+    SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
+}
+
 void TsSkinProvider::SetHotButton(int code, bool repaint)
 {
     if (!drawNonClientArea_) return;
+    FlushTitleRepaint();
     if (code == currentButton_ || (currentButton_ == -1 && code == 0)) return;
     if (TsCaptionButton* old = ButtonByCode(currentButton_)) {
         old->State = 0;
@@ -91,6 +103,12 @@ void TsSkinProvider::PressButton(int code)
         currentButton_ = 0;
         return;
     }
+    // The child's restore button as its window menu allows maximising.
+    if (code == htMDIRestore)
+        if (const TsSystemMenu* child = MDIChildSystemMenu(); child && !child->EnabledMax()) {
+            currentButton_ = 0;
+            return;
+        }
     TsCaptionButton* b = ButtonByCode(code);
     if (!b) return;
     b->State = 2;
@@ -135,6 +153,11 @@ void TsSkinProvider::NcLButtonDown(TMessage& m, const TWndMethod& old)
     }
     const HWND wnd = form_->Handle();
     const int code = static_cast<int>(m.WParam);
+    // The border window's own objects are the system's.
+    if (borderForm_ && code == HTOBJECT) {
+        old(m);
+        return;
+    }
     switch (code) {
     case HTSYSMENU:
         SetHotButton(0, true);
@@ -154,9 +177,7 @@ void TsSkinProvider::NcLButtonDown(TMessage& m, const TWndMethod& old)
     case htMDIClose: {
         // As the window menu of the active child allows (of the child that painted last when the
         // active one has no provider; a plain child's buttons are always pressed).
-        TsSkinProvider* child = Of(form_->ActiveMDIChild());
-        if (!child) child = LastPaintedMDIChild();
-        const TsSystemMenu* s = child ? child->systemMenu_ : nullptr;
+        const TsSystemMenu* s = MDIChildSystemMenu();
         if (!s || (code == htMDIClose ? s->EnabledMin() : code == htMDIRestore ? s->EnabledRestore() : true))
             PressButton(code);
         return;
@@ -195,7 +216,11 @@ void TsSkinProvider::NcLButtonDown(TMessage& m, const TWndMethod& old)
         form_->Perform(WM_SYSCOMMAND, sizingCode_ ? SC_SIZE : SC_MOVE, m.LParam);
         return;
     }
+    const std::shared_ptr<bool> alive = alive_;
     old(m);
+    // The form moved or sized by the system: an ownerless form's border window follows.
+    if (*alive && borderForm_ && !GetWindow(wnd, GW_OWNER) && IsWindowVisible(wnd))
+        borderForm_->UpdateExBorderPos(true, 255);
 }
 
 void TsSkinProvider::ButtonRelease(TMessage& m, const TWndMethod& old)
@@ -218,6 +243,12 @@ void TsSkinProvider::ButtonRelease(TMessage& m, const TWndMethod& old)
     const bool ours = code == HTCLOSE || code == HTMAXBUTTON || code == HTMINBUTTON || code == HTHELP ||
                       (code >= htMDIMinimise && code <= htMDIClose) ||
                       (code >= htUserButton && code - htUserButton < titleButtons_.Count());
+    if (!ours && IsIconic(wnd) && MDIMainProvider()) {
+        // A minimised form among MDI forms: its window menu at the cursor.
+        SetHotButton(0, true);
+        ShowSystemMenu(screen.x, screen.y);
+        return;
+    }
     if (!ours || !mousePressed || code != currentButton_) {
         if (mousePressed || currentButton_ > 0) SetHotButton(0, true);
         old(m);
@@ -229,12 +260,25 @@ void TsSkinProvider::ButtonRelease(TMessage& m, const TWndMethod& old)
         SetHotButton(0, true);
         SendMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
-    case HTMAXBUTTON:
+    case HTMAXBUTTON: {
+        // A child's main form paints nothing until the child has its new size.
+        TsSkinProvider* main = MainProvider();
+        const std::shared_ptr<bool> mainAlive = main ? main->alive_ : nullptr;
+        if (main) main->BeginFormUpdate();
         SetHotButton(0, true);
-        if (IsZoomed(wnd)) SendMessageA(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-        else SendMessageA(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        if (IsZoomed(wnd) && !IsMDIChild()) {
+            form_->SetWindowState(wsNormal);
+            if (*alive) {
+                FlagImageChanged();
+                RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            }
+        } else {
+            SendMessageA(wnd, WM_SYSCOMMAND, IsZoomed(wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        }
+        if (main && *mainAlive) main->EndFormUpdate();
         if (*alive && systemMenu_) systemMenu_->UpdateItems(false);
         return;
+    }
     case HTMINBUTTON: {
         POINT cursor, p;
         GetCursorPos(&cursor);
@@ -255,6 +299,7 @@ void TsSkinProvider::ButtonRelease(TMessage& m, const TWndMethod& old)
             if (!*alive) return;
         }
         FlagImageChanged();
+        titleRepaintPending_ = true;
         return;
     }
     case htMDIMinimise:
@@ -354,6 +399,11 @@ void TsSkinProvider::ShowSystemMenuBelowIcon(bool fromIcon)
     }
     RECT w{};
     GetWindowRect(form_->Handle(), &w);
+    // An MDI child's below its caption.
+    if (IsMDIChild()) {
+        ShowSystemMenu(w.left, w.top + CaptionHeight(true) + 4);
+        return;
+    }
     const TRect icon = TitleIconRect();
     ShowSystemMenu(w.left, w.top + icon.Top + TitleIconHeight() + FrameWidth(form_->Handle(), borderForm_, false));
 }
@@ -390,6 +440,7 @@ void TsSkinProvider::SysCommand(TMessage& m, const TWndMethod& old)
         }
         if (command == SC_RESTORE) {
             FlagImageChanged();
+            titleRepaintPending_ = true;
             if (!HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
             else RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
         }

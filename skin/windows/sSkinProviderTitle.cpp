@@ -125,7 +125,14 @@ bool TsSkinProvider::ButtonEnabled(const TsCaptionButton& b) const
         return IsIconic(wnd) || systemMenu_->EnabledMin();
     case HTCLOSE:
     case HTHELP:
+    case htMDIClose:
         return true;
+    case htMDIRestore:
+    case htMDIMinimise: {
+        // As the child's window menu allows (a plain child's buttons always).
+        const TsSystemMenu* child = MDIChildSystemMenu();
+        return !child || (b.HitCode == htMDIRestore ? child->EnabledRestore() : child->EnabledMin());
+    }
     default:
         return b.HitCode >= htUserButton && b.HitCode - htUserButton < titleButtons_.Count() &&
                titleButtons_.Items(b.HitCode - htUserButton).Enabled;
@@ -273,8 +280,15 @@ TRect TsSkinProvider::CaptionTextRect()
     int left = FrameWidth(wnd, borderForm_, true) + (TitleIconVisible() ? TitleIconWidth() : 0) + 4;
     if (m && m->IsValidSkinIndex(captionIndex_)) left += 2;
     const int top = IsZoomed(wnd) ? FrameWidth(wnd, borderForm_, false) / 2 + 1 : 2;
-    return TRect{left, top, SkinnedWidth() - ButtonsWidth() - 12,
-                 FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true)};
+    TRect r{left, top, SkinnedWidth() - ButtonsWidth() - 12,
+            FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true)};
+    // A maximised child's title is the skin's maximised one.
+    if (m && IsMDIChild() && IsZoomed(wnd)) {
+        const int d = (m->SkinData.TitleHeight - m->SkinData.MaxHeight) / 2 - 2;
+        r.Top += d;
+        r.Bottom += d;
+    }
+    return r;
 }
 
 void TsSkinProvider::PaintCaptionText(TBitmap* image)
@@ -312,9 +326,18 @@ void TsSkinProvider::PaintCaptionText(TBitmap* image)
     if (m->IsValidSkinIndex(title)) {
         const TsGeneralData& g = m->GeneralData[static_cast<size_t>(title)];
         const int glow = state ? g.HotGlowSize : g.GlowSize;
-        if (glow > 0)
-            WriteTextWithEffects(image, text, r, canvas.Font(), state ? g.HotGlowColor : g.GlowColor, glow, 1,
-                                 CaptionFlags);
+        if (glow > 0) {
+            // Made once per state: again only after a new text or size.
+            const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+            const std::string key = text + "\x01" + std::to_string(w) + "x" + std::to_string(h);
+            std::unique_ptr<TBitmap>& cached = captionGlow_[state];
+            if (!cached || captionGlowKey_[state] != key) {
+                cached = MakeTextGlow(text, w, h, canvas.Font(), state ? g.HotGlowColor : g.GlowColor, glow, 1,
+                                      CaptionFlags);
+                captionGlowKey_[state] = key;
+            }
+            BlendTextGlow(image, TPoint{r.Left, r.Top}, cached.get());
+        }
     }
     WriteSectionTextEx(canvas, text, true, m, state, title, CaptionFlags, r);
     // The added title 4 pixels after the caption, when 8 pixels are left for it.
@@ -382,16 +405,29 @@ void TsSkinProvider::LayoutTitleButtons(TBitmap* image)
         b.Shown = false;
     for (int i = 0; i < titleButtons_.Count(); ++i)
         titleButtons_.Items(i).Button.Shown = false;
-    if (!HasBorder() || !systemMenu_) return;
+    PlaceMDIButtons(image);
+    if ((!HasBorder() && !IsMDIChild()) || !systemMenu_) return;
     TsSkinManager* m = SkinManager();
     const HWND wnd = form_->Handle();
     const int space = BigButtons() ? m->SkinData.BISpace : 0;
     const int titleHeight = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
     const int global = m->CommonIndexes.GlobalInfo;
     int x = ButtonAreaRight();
+    const bool zoomed = IsZoomed(wnd) != 0, iconic = IsIconic(wnd) != 0;
+    const TsSkinData& d = m->SkinData;
+    const int shift = d.CenterOffset; // the skin's shift of its title's contents
     const auto place = [&](TsCaptionButton& b, int width, int height) {
-        int top = m->SkinData.BIVAlign == 1 ? m->SkinData.BITop : (titleHeight - height) / 2;
-        if (height < 16 && m->SkinData.BIVAlign == 2) top += 2;
+        // Hanging from the title's top (BIVALIGN 1, BITOP below it), else centred in the title;
+        // with a border window the title is the skin's: its shift, and a maximised form's title
+        // (MAXHEIGHT) and frame.
+        int top = d.BIVAlign == 1 ? d.BITop : (titleHeight - height) / 2;
+        if (borderForm_ && d.BIVAlign != 1) top += shift;
+        if (borderForm_ && zoomed) {
+            top -= 2;
+            if (d.TitleHeight != d.MaxHeight) top += (d.TitleHeight - d.MaxHeight) / 2 - shift - 2;
+            top += FrameWidth(wnd, borderForm_, false) / 2;
+        }
+        if (height < 16 && d.BIVAlign == 2) top += 2;
         b.Rect = TRect{x - width, top, x, top + height};
         b.Shown = true;
         if (b.State < 0) b.State = 0;
@@ -402,7 +438,6 @@ void TsSkinProvider::LayoutTitleButtons(TBitmap* image)
         if (norm < 0) norm = m->GetMaskIndex(skinData_->SkinIndex, skinData_->SkinSection(), "BICONNORM");
         return norm;
     };
-    const bool zoomed = IsZoomed(wnd) != 0, iconic = IsIconic(wnd) != 0;
     TsCaptionButton& close = buttons_[btClose];
     if (systemMenu_->VisibleClose() && m->IsValidImgIndex(close.ImageIndex)) {
         place(close, CaptionButtonWidth(m, close.ImageIndex), CaptionButtonHeight(m, close.ImageIndex));
@@ -431,10 +466,11 @@ void TsSkinProvider::LayoutTitleButtons(TBitmap* image)
         any = true;
         u.Button.HitCode = htUserButton + i;
         u.Button.ImageIndex = u.UseSkinData ? titleButtonMask_ : -1;
-        const int height = m->IsValidImgIndex(u.Button.ImageIndex) ? CaptionButtonHeight(m, u.Button.ImageIndex)
-                           : u.Glyph().Empty()                     ? 21
-                                                                   : u.Glyph().Height();
-        place(u.Button, UserButtonWidth(u), height);
+        // Without a frame the button is its glyph.
+        const bool framed = m->IsValidImgIndex(u.Button.ImageIndex);
+        const bool glyph = !u.Glyph().Empty();
+        const int height = framed ? CaptionButtonHeight(m, u.Button.ImageIndex) : glyph ? u.Glyph().Height() : 21;
+        place(u.Button, framed || !glyph ? UserButtonWidth(u) : u.Glyph().Width(), height);
         DrawButton(image, u.Button, &u);
     }
 }
@@ -454,12 +490,15 @@ void TsSkinProvider::RepaintButton(int code)
     TsCaptionButton* b = ButtonByCode(code);
     if (!b || b->State < 0 || !b->Shown || !drawNonClientArea_ || !form_->HandleAllocated()) return;
     TsSkinManager* m = SkinManager();
-    if ((m && m->AllowGlowing()) || borderForm_) {
+    const bool mdi = MDIButton(code) != nullptr;
+    if (!mdi && ((m && m->AllowGlowing()) || borderForm_)) {
         StartButtonAnimation(*b, b->State, b->State == 2 ? 1 : 10, b->State != 0);
+        // The glow goes with the fade while glowing is allowed (the border window has its own).
+        if (!borderForm_) UpdateButtonGlow(*b);
         return;
     }
     PaintButtonDirect(*b);
-    UpdateButtonGlow(*b);
+    if (!mdi) UpdateButtonGlow(*b);
 }
 
 // ---- the hand-over to the title buttons' fades
@@ -495,20 +534,40 @@ void TsSkinProvider::PaintButtonImage(TsCaptionButton& b)
 {
     TBitmap* image = FormImage();
     if (!image || image->Width() == 0 || !captionStrip_ || !form_->HandleAllocated()) return;
-    const int x0 = SkinnedWidth() - captionStrip_->Width() - 1;
     const TRect& r = b.Rect;
-    BitBlt(image->Canvas().Handle(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
-           captionStrip_->Canvas().Handle(), r.Left - x0, r.Top, SRCCOPY);
+    if (MDIButton(b.HitCode)) {
+        // On the menu line: its background as painted before the items.
+        if (!menuLineBmp_ || menuLineBmp_->Width() == 0) return;
+        BitBlt(image->Canvas().Handle(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
+               menuLineBmp_->Canvas().Handle(), r.Left, r.Top - menuLineTop_, SRCCOPY);
+    } else {
+        const int x0 = SkinnedWidth() - captionStrip_->Width() - 1;
+        BitBlt(image->Canvas().Handle(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
+               captionStrip_->Canvas().Handle(), r.Left - x0, r.Top, SRCCOPY);
+    }
     TsTitleButton* user = b.HitCode >= htUserButton ? &titleButtons_.Items(b.HitCode - htUserButton) : nullptr;
     TsCaptionButton shown = b;
-    const HWND wnd = form_->Handle();
-    if ((b.HitCode == HTMAXBUTTON && IsZoomed(wnd)) || (b.HitCode == HTMINBUTTON && IsIconic(wnd))) {
-        TsSkinManager* m = SkinManager();
-        shown.ImageIndex = m->GetMaskIndex(m->CommonIndexes.GlobalInfo, "GLOBALINFO", "BICONNORM");
-        if (shown.ImageIndex < 0)
-            shown.ImageIndex = m->GetMaskIndex(skinData_->SkinIndex, skinData_->SkinSection(), "BICONNORM");
-    }
+    shown.ImageIndex = ShownImage(b);
     DrawButton(image, shown, user);
+}
+
+int TsSkinProvider::ShownImage(const TsCaptionButton& b) const
+{
+    TsSkinManager* m = SkinManager();
+    if (!m || !form_->HandleAllocated()) return b.ImageIndex;
+    const HWND wnd = form_->Handle();
+    const int global = m->CommonIndexes.GlobalInfo;
+    if (b.HitCode == htMDIRestore) {
+        // The small restore image (the big one where the buttons fell back to the big images).
+        const int norm = m->GetMaskIndex(global, "GLOBALINFO", b.Big ? "BICONNORM" : "SICONNORM");
+        return norm >= 0 ? norm : b.ImageIndex;
+    }
+    if ((b.HitCode == HTMAXBUTTON && IsZoomed(wnd)) || (b.HitCode == HTMINBUTTON && IsIconic(wnd))) {
+        int norm = m->GetMaskIndex(global, "GLOBALINFO", "BICONNORM");
+        if (norm < 0) norm = m->GetMaskIndex(skinData_->SkinIndex, skinData_->SkinSection(), "BICONNORM");
+        return norm;
+    }
+    return b.ImageIndex;
 }
 
 void TsSkinProvider::PaintButtonDirect(TsCaptionButton& b)
@@ -526,11 +585,15 @@ void TsSkinProvider::PaintButtonDirect(TsCaptionButton& b)
 void TsSkinProvider::UpdateButtonGlow(TsCaptionButton& b)
 {
     TsSkinManager* m = SkinManager();
-    if (b.State != 1 || !m || !m->AllowGlowing() || form_->Parent()) {
-        if (b.GlowID >= 0) HideGlow(b.GlowID);
+    if (b.State != 1 || !m || !m->AllowGlowing() || form_->Parent() || IsMDIChild()) {
+        // A glow that the list no longer holds is forgotten as well.
+        HideGlow(b.GlowID);
+        b.GlowID = -1;
         return;
     }
-    if (b.GlowID >= 0 || !m->IsValidImgIndex(b.ImageIndex)) return;
+    if (GlowEffect(b.GlowID)) return;
+    b.GlowID = -1;
+    if (!m->IsValidImgIndex(b.ImageIndex)) return;
     const int margin = b.HitCode == HTCLOSE       ? m->SkinData.BICloseGlowMargin
                        : b.HitCode == HTMAXBUTTON ? m->SkinData.BIMaxGlowMargin
                                                   : m->SkinData.BIMinGlowMargin;
@@ -560,5 +623,8 @@ int TsSkinProvider::TitleButtonHit(POINT p)
         TsTitleButton& u = titleButtons_.Items(i);
         if (u.Visible() && inside(u.Button)) return u.Enabled ? htUserButton + i : HTCAPTION;
     }
+    // A maximised MDI child's buttons on the menu line.
+    for (const TsCaptionButton& b : mdiButtons_)
+        if (inside(b)) return b.HitCode;
     return 0;
 }
