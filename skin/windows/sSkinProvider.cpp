@@ -244,6 +244,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool v)
         UpdateSysMenuStyle(true);
         if (form_->HandleAllocated() && skinData_->Skinned()) {
             FlagImageChanged();
+            titleBackground_.reset();
             rgnChanged_ = true;
             PrepareMenus(true);
             UpdateExtBorders(SkinManager() && SkinManager()->ExtendedBorders());

@@ -207,7 +207,7 @@ void TsSkinProvider::PaintAll()
             else if (layered || (!HasBorder() && !form_->Parent())) PaintItemBackground(fields, under, image, all);
             else PaintItem(fields, under, true, state, image, TPoint{}, all);
         }
-        if (GripVisible() && skinData_->RedrawAllowed()) PaintGrip(image);
+        if (GripVisible()) PaintGrip(image);
         cacheInfo_ = MakeCacheInfo(image, ClientOffsetX(), ClientOffsetY());
         // Layered border mode: the frame and title band from the shadow image first.
         if (layered) PaintLayeredFrame(image);
@@ -230,7 +230,7 @@ void TsSkinProvider::PaintAll()
         skinData_->BGChanged = false;
         firstPaint_ = false;
         // The form's own drawing, in client coordinates.
-        if (form_->OnPaint && skinData_->RedrawAllowed()) {
+        if (form_->OnPaint) {
             const HDC dc = image->Canvas().Handle();
             const int saved = SaveDC(dc);
             SetWindowOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
