@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/ExtCtrls.h"
@@ -25,6 +26,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxBorderForm.h"
 #include "skin/windows/vxMDIWnd.h"
+#include "skin/windows/vxSBUtils.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
@@ -421,6 +423,54 @@ TEST_F(ProviderBorder, TheTitleStripIsKeptAsPaintedBeforeTheButtons)
     EXPECT_EQ(title->Height(), provider->CaptionHeight(true)); // the border window has no frame of its own
     for (const POINT p : {POINT{3, 3}, POINT{image->Width() / 2, provider->CaptionHeight(true) - 1}})
         EXPECT_EQ(GetPixel(title->Canvas().Handle(), p.x, p.y), ImagePixel(image, p.x, p.y)) << p.x;
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::pair<char, HWND>> flatCalls;
+HRESULT WINAPI NoteUninitializeFlatSB(HWND wnd)
+{
+    flatCalls.emplace_back('u', wnd);
+    return S_OK;
+}
+BOOL WINAPI NoteInitializeFlatSB(HWND wnd)
+{
+    flatCalls.emplace_back('i', wnd);
+    return TRUE;
+}
+
+TEST_F(ProviderBorder, AnAutoScrollFormsFlatScrollBarsGiveWayToTheSkinnedOnesAndComeBack)
+{
+    struct TFlatSBStubs {
+        TFlatSBProc init = InitializeFlatSBProc;
+        TUninitializeFlatSBProc uninit = UninitializeFlatSBProc;
+        TFlatSBStubs()
+        {
+            InitializeFlatSBProc = &NoteInitializeFlatSB;
+            UninitializeFlatSBProc = &NoteUninitializeFlatSB;
+        }
+        ~TFlatSBStubs()
+        {
+            InitializeFlatSBProc = init;
+            UninitializeFlatSBProc = uninit;
+        }
+    } stubs;
+    TForm* f = NewSkinnedForm(bsSizeable, false);
+    f->SetAutoScroll(true);
+    f->Show();
+    Pump();
+    flatCalls.clear();
+    provider->UpdateScrollAdapter();
+    EXPECT_EQ(flatCalls, (std::vector<std::pair<char, HWND>>{{'u', wnd}}));
+    EXPECT_NE(provider->ScrollAdapter(), nullptr);
+    flatCalls.clear();
+    manager->SetActive(false);
+    provider->UpdateScrollAdapter();
+    EXPECT_EQ(provider->ScrollAdapter(), nullptr);
+    ASSERT_FALSE(flatCalls.empty());
+    EXPECT_EQ(flatCalls.back(), (std::pair<char, HWND>{'i', wnd}));
 }
 
 } // namespace
