@@ -34,7 +34,7 @@ int OwnerCaptionHeight(TvxBorderForm* borderForm, bool useSkin)
     const LONG_PTR style = GetWindowLongPtrA(d->CtrlHandle, GWL_STYLE);
     if ((style & WS_CAPTION) != WS_CAPTION) return 0;
     return GetSystemMetrics((GetWindowLongPtrA(d->CtrlHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION
-                                                                                                : SM_CYCAPTION);
+                                                                                               : SM_CYCAPTION);
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sVclUtils.h"
-#include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/vxBorderForm.h"
 
 namespace {
@@ -189,8 +189,7 @@ void TsSkinProvider::PaintAll()
         image->SetSize(w, h);
         const int state = formActive_ ? 1 : 0;
         const TRect all{0, 0, w, h};
-        if (form_->Parent() && !IsMDIChild())
-            skinData_->CtrlFlags &= static_cast<uint16_t>(~cfPlainContainer);
+        if (form_->Parent() && !IsMDIChild()) skinData_->CtrlFlags &= static_cast<uint16_t>(~cfPlainContainer);
         if (m->IsValidSkinIndex(skinData_->SkinIndex)) {
             TsLinkFields fields = skinData_->Fields();
             fields.State = state;

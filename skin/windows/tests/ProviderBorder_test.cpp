@@ -203,7 +203,8 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF, Argb(skintest::ProbePiece(shadow, state, 3)) & 0xFFFFFF);
     EXPECT_EQ(ImagePixel(provider->FormImage(), 1, cy - Margin),
               static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4))));
-    EXPECT_EQ(shown.Pixel(Margin + 1, cy), Argb(static_cast<TColor>(ImagePixel(provider->FormImage(), 1, cy - Margin))));
+    EXPECT_EQ(shown.Pixel(Margin + 1, cy),
+              Argb(static_cast<TColor>(ImagePixel(provider->FormImage(), 1, cy - Margin))));
 
     // The shadow band answers the sizing codes as in the other border mode.
     const RECT b = WindowRectOf(border);
@@ -212,10 +213,10 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
         POINT p;
         int hit;
     } rows[] = {
-        {{b.left + 2, b.top + 2}, HTTOPLEFT},      {{cx, b.top + 2}, HTTOP},
-        {{b.right - 3, b.top + 2}, HTTOPRIGHT},    {{b.left + 2, my}, HTLEFT},
-        {{b.right - 3, my}, HTRIGHT},              {{b.left + 2, b.bottom - 3}, HTBOTTOMLEFT},
-        {{cx, b.bottom - 3}, HTBOTTOM},            {{b.right - 3, b.bottom - 3}, HTBOTTOMRIGHT},
+        {{b.left + 2, b.top + 2}, HTTOPLEFT},   {{cx, b.top + 2}, HTTOP},
+        {{b.right - 3, b.top + 2}, HTTOPRIGHT}, {{b.left + 2, my}, HTLEFT},
+        {{b.right - 3, my}, HTRIGHT},           {{b.left + 2, b.bottom - 3}, HTBOTTOMLEFT},
+        {{cx, b.bottom - 3}, HTBOTTOM},         {{b.right - 3, b.bottom - 3}, HTBOTTOMRIGHT},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(provider->BorderForm()->HitTest(row.p), row.hit) << row.p.x << "," << row.p.y;
