@@ -72,16 +72,6 @@ namespace {
     throw EComponentError(std::string(object.ClassName()) + "." + name + ": " + why);
 }
 
-// A picture from the raw bytes of a bitmap file.
-void ReadBitmapData(TBitmap& bitmap, const TPropValue& value)
-{
-    TMemoryStream bytes;
-    bytes.WriteString(StoredBytes(value.AsBinary()));
-    bytes.SetPosition(0);
-    if (bytes.Size() == 0) bitmap.Clear();
-    else bitmap.LoadFromStream(bytes);
-}
-
 long long OrdinalOf(const TObject& object, const std::string& name, const TPublishedProperty& p,
                     const TPropValue& value)
 {
@@ -96,6 +86,15 @@ long long OrdinalOf(const TObject& object, const std::string& name, const TPubli
 }
 
 } // namespace
+
+void ReadBitmapData(TBitmap& bitmap, const TPropValue& value)
+{
+    TMemoryStream bytes;
+    bytes.WriteString(StoredBytes(value.AsBinary()));
+    bytes.SetPosition(0);
+    if (bytes.Size() == 0) bitmap.Clear();
+    else bitmap.LoadFromStream(bytes);
+}
 
 void SetPublishedFromDescription(TObject& object, const std::string& name, const TPropValue& value)
 {

@@ -34,6 +34,8 @@
 
 #include "gui/base/Classes.h"
 
+class TBitmap;
+
 class TCollection;
 
 class TCollectionItem : public TObject {
@@ -89,6 +91,8 @@ void AssignPublished(TObject& dest, TObject& source);
 // Sets a published property of the object (a dotted name reaches into nested objects) from a
 // form description's value, by the rules above.
 void SetPublishedFromDescription(TObject& object, const std::string& name, const TPropValue& value);
+// A picture from the raw bytes of a bitmap file (a description's Glyph.Data, Picture.Data).
+void ReadBitmapData(TBitmap& bitmap, const TPropValue& value);
 
 // Replaces the collection's items by those of a description's collection value.
 void ReadCollection(TCollection& collection, const TPropValue& value);

@@ -60,6 +60,8 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// How the control is dragged: as a drag-and-drop source, or docked into another container.
+enum TDragKind { dkDrag, dkDock };
 // Borders: a form takes them all; a control's TBorderStyle is bsNone or bsSingle.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -149,6 +151,8 @@ class TControl : public TComponent {
     void SetAlign(TAlign a);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind kind) { dragKind_ = kind; }
 
     // The control's own message dispatch: the hooks, the last added first, then WndProc.
     void WindowProc(TMessage& m);
@@ -256,6 +260,7 @@ protected:
     bool parentFont_ = true;
     bool parentColor_ = false;
     TAlign align_ = alNone;
+    TDragKind dragKind_ = dkDrag;
     TPopupMenu* popupMenu_ = nullptr;
     std::string popupMenuName_;
     TBiDiMode biDiMode_ = bdLeftToRight;

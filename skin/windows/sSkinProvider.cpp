@@ -27,6 +27,7 @@
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxBorderForm.h"
 #include "skin/windows/vxGlow.h"
+#include "skin/windows/vxSBUtils.h"
 #include "skin/windows/vxScrollWnd.h"
 
 namespace {
@@ -67,7 +68,7 @@ constexpr WPARAM ownRegionAnswer = 16802;
 int FrameWidth(HWND wnd, TvxBorderForm* borderForm, bool useSkin)
 {
     if (useSkin && borderForm)
-        if (TsSkinManager* m = DefaultManager(); m && m->SkinData.BorderWidth != 0) return m->SkinData.BorderWidth;
+        if (const int skin = SkinBorderWidth(borderForm); skin != 0) return skin;
     const LONG_PTR style = Style(wnd);
     if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
     if (style & WS_BORDER) return GetSystemMetrics(SM_CXFIXEDFRAME);
@@ -126,6 +127,8 @@ TsSkinProvider::TsSkinProvider(TComponent* owner)
     formActive_ = true;
     if (TsSkinManager* m = SkinManager(); m && m->Active()) PrepareForm();
 }
+
+TsSkinProvider::TsSkinProvider(TComponent* owner, bool) : TsSkinProvider(owner) {}
 
 void TsSkinProvider::Loaded()
 {
@@ -210,7 +213,10 @@ void TsSkinProvider::SetTitleSkin(const std::string& v)
     titleSkin_ = v;
     titleIndex_ = -1;
     FlagImageChanged();
-    if (form_->Visible() && form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
+    if (!form_->Visible() || !form_->HandleAllocated()) return;
+    // The border window shows the new title at once; the form's own frame follows its WM_NCPAINT.
+    if (borderForm_) borderForm_->UpdateExBorderPos(true, 255);
+    SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
 }
 
 void TsSkinProvider::SetMenuLineSkin(const std::string& v)
@@ -238,6 +244,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool v)
         UpdateSysMenuStyle(true);
         if (form_->HandleAllocated() && skinData_->Skinned()) {
             FlagImageChanged();
+            titleBackground_.reset();
             rgnChanged_ = true;
             PrepareMenus(true);
             UpdateExtBorders(SkinManager() && SkinManager()->ExtendedBorders());
@@ -275,6 +282,25 @@ void TsSkinProvider::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "TitleSkin")) SetTitleSkin(v.AsString());
     else if (SameText(name, "UseGlobalColor")) useGlobalColor_ = v.AsBool();
     else if (SameText(name, "ShowAppIcon")) showAppIcon_ = v.AsBool();
+    // -- the frame's settings by name
+    else if (SameText(name, "CaptionAlignment")) {
+        const std::string& a = v.AsIdent();
+        if (SameText(a, "taLeftJustify")) SetCaptionAlignment(taLeftJustify);
+        else if (SameText(a, "taRightJustify")) SetCaptionAlignment(taRightJustify);
+        else if (SameText(a, "taCenter")) SetCaptionAlignment(taCenter);
+        else UnknownProperty(name);
+    } else if (SameText(name, "GripMode")) {
+        const std::string& g = v.AsIdent();
+        if (SameText(g, "gmNone")) GripMode = gmNone;
+        else if (SameText(g, "gmRightBottom")) GripMode = gmRightBottom;
+        else UnknownProperty(name);
+    } else if (SameText(name, "ResizeMode")) {
+        const std::string& r = v.AsIdent();
+        if (SameText(r, "rmStandard")) ResizeMode = rmStandard;
+        else if (SameText(r, "rmBorder")) ResizeMode = rmBorder;
+        else UnknownProperty(name);
+    } else if (SameText(name, "TitleIcon.Glyph.Data")) ReadBitmapData(titleIcon_.Glyph(), v);
+    // --
     else TComponent::SetProperty(name, v);
 }
 
@@ -290,7 +316,8 @@ bool TsSkinProvider::BigButtons() const
 bool TsSkinProvider::MenuPresent() const
 {
     TMainMenu* menu = form_->Menu();
-    return menu && menu->Items()->Count() > 0 && form_->BorderStyle() != bsDialog && !IsMDIChild();
+    return menu && !menu->AutoMerge() && menu->Items()->Count() > 0 && form_->BorderStyle() != bsDialog &&
+           !IsMDIChild();
 }
 
 int TsSkinProvider::MenuHeight() const { return MenuPresent() ? GetSystemMetrics(SM_CYMENU) - 1 : 0; }
@@ -342,15 +369,25 @@ int TsSkinProvider::TopAreaHeight() const { return std::max(0, ClientOffsetY());
 int TsSkinProvider::MenuRows()
 {
     if (menuRows_ >= 0) return menuRows_;
-    // The menu line's items are laid out by the skinned menus of window skinning; until they
-    // draw them the line keeps the rows the system gives it.
     menuRows_ = 1;
-    if (MenuPresent() && form_->HandleAllocated()) {
-        MENUBARINFO info{};
-        info.cbSize = sizeof info;
-        const int h = MenuHeight();
-        if (h > 0 && GetMenuBarInfo(form_->Handle(), OBJID_MENU, 0, &info))
-            menuRows_ = std::max(1, static_cast<int>((info.rcBar.bottom - info.rcBar.top + h / 2) / (h + 1)));
+    if (!MenuPresent() || !form_->HandleAllocated()) return menuRows_;
+    // The items laid out from the left frame over the width between the frames, a new row for
+    // each item that does not fit any more; a maximised child's icon goes first.
+    const HWND wnd = form_->Handle();
+    const int f = FrameWidth(wnd, borderForm_, true), right = SkinnedWidth() - f;
+    int x = f + MDIIconWidth();
+    TMainMenu* menu = form_->Menu();
+    for (int i = 0; i < menu->Items()->Count(); ++i) {
+        TMenuItem* item = menu->Items()->Items(i);
+        if (!item->Visible() || !item->OnAdvancedDrawItem || !item->OnMeasureItem) continue;
+        const RECT r = MenuItemImageRect(item);
+        const int width = r.right - r.left;
+        if (width <= 0) continue;
+        if (x + width > right && x > f) {
+            ++menuRows_;
+            x = f;
+        }
+        x += width;
     }
     return menuRows_;
 }
@@ -358,10 +395,16 @@ int TsSkinProvider::MenuRows()
 bool TsSkinProvider::MenuHasVisibleItems() const
 {
     TMainMenu* menu = form_->Menu();
-    if (form_->BorderStyle() == bsDialog || !menu || IsMDIChild()) return false;
-    for (int i = 0; i < menu->Items()->Count(); ++i)
-        if (menu->Items()->Items(i)->Visible()) return true;
-    return false;
+    if (form_->BorderStyle() == bsDialog || !menu || menu->AutoMerge() || IsMDIChild()) return false;
+    const auto anyVisible = [](TMainMenu* m) {
+        for (int i = 0; m && i < m->Items()->Count(); ++i)
+            if (m->Items()->Items(i)->Visible()) return true;
+        return false;
+    };
+    if (anyVisible(menu)) return true;
+    // An MDI main form shows its active child's menu on its line.
+    TForm* child = IsMDIMain() ? form_->ActiveMDIChild() : nullptr;
+    return child && anyVisible(child->Menu());
 }
 
 TColor TsSkinProvider::FormColor() const
@@ -444,18 +487,28 @@ HRGN TsSkinProvider::CreateSkinRgn(int x, int y) const
     return rgn;
 }
 
-void TsSkinProvider::UpdateFormRgn(bool repaint)
+void TsSkinProvider::UpdateFormRgn(bool repaint) { ApplyFormRgn(repaint); }
+
+bool TsSkinProvider::ApplyFormRgn(bool repaint)
 {
-    if (!drawNonClientArea_ || !form_->HandleAllocated() || !skinData_->Skinned()) return;
+    if (!drawNonClientArea_ || rgnLocked_ || !form_->HandleAllocated() || !skinData_->Skinned()) return false;
     const HWND wnd = form_->Handle();
-    if (!HasBorder() && !IsIconic(wnd)) return;
+    if (!HasBorder() && !IsIconic(wnd)) return false;
     if (!paintedOnce_ &&
         SendMessageA(wnd, msgOwnRegionQuery, ownRegionAnswer, 0) == static_cast<LRESULT>(ownRegionAnswer))
-        return;
+        return false;
+    // A form docked into another control is that control's: it keeps no outline of its own.
+    if (form_->Parent() && form_->DragKind() == dkDock) {
+        rgnChanged_ = false;
+        regionSetting_ = true;
+        SetWindowRgn(wnd, nullptr, FALSE);
+        regionSetting_ = false;
+        return false;
+    }
     updatingRgn_ = true;
     HRGN rgn;
     const TSizeConstraints& c = form_->Constraints();
-    if (IsZoomed(wnd) && c.MaxWidth == 0 && c.MaxHeight == 0) {
+    if (IsZoomed(wnd) && c.MaxWidth == 0 && c.MaxHeight == 0 && !IsMDIChild()) {
         const int f = FrameWidth(wnd, nullptr, false);
         rgn = CreateRectRgn(f, f, WindowWidth(wnd) - f, WindowHeight(wnd) - f);
     } else {
@@ -467,19 +520,20 @@ void TsSkinProvider::UpdateFormRgn(bool repaint)
     if (HasWindowRegion(wnd, rgn)) {
         DeleteObject(rgn);
         updatingRgn_ = false;
-        return;
+        return false;
     }
     regionSetting_ = true;
     SetWindowRgn(wnd, rgn, repaint);
     regionSetting_ = false;
     updatingRgn_ = false;
+    return true;
 }
 
-void TsSkinProvider::RemoveRegion()
+void TsSkinProvider::RemoveRegion(bool redraw)
 {
     if (!form_->HandleAllocated()) return;
     regionSetting_ = true;
-    SetWindowRgn(form_->Handle(), nullptr, TRUE);
+    SetWindowRgn(form_->Handle(), nullptr, redraw);
     regionSetting_ = false;
 }
 
@@ -514,6 +568,7 @@ void TsSkinProvider::ApplyGlobalColor()
 void TsSkinProvider::PrepareForm()
 {
     if (inactive_) return;
+    if (SkinManager() && form_->HandleAllocated()) skinData_->UpdateControlColors();
     skinData_->UpdateIndexes();
     titleIndex_ = captionIndex_ = -1;
     TitleIndex();
@@ -551,13 +606,18 @@ void TsSkinProvider::InitAfterLoad()
 
 void TsSkinProvider::UpdateScrollAdapter()
 {
-    if (form_->InState(csDestroying) || !form_->HandleAllocated() || !form_->AutoScroll()) return;
+    if (form_->InState(csDestroying) || InState(csDestroying) || !form_->HandleAllocated() || !form_->AutoScroll())
+        return;
+    const HWND wnd = form_->Handle();
     if (skinData_->Skinned()) {
+        // The flat scroll bars would paint over the skinned ones.
+        if (UninitializeFlatSBProc) UninitializeFlatSBProc(wnd);
         if (scrollAdapter_ && scrollAdapter_->Destroyed) FreeScrollAdapter();
         if (!scrollAdapter_)
-            scrollAdapter_ = CreateAdapter<TvxScrollWnd>(form_->Handle(), skinData_.get(), SkinManager(), "", false);
+            scrollAdapter_ = CreateAdapter<TvxScrollWnd>(wnd, skinData_.get(), SkinManager(), "", false);
     } else {
         FreeScrollAdapter();
+        if (InitializeFlatSBProc) InitializeFlatSBProc(wnd);
     }
 }
 
@@ -686,16 +746,20 @@ void TsSkinProvider::RefreshFrame()
     if (form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
 }
 
-void TsSkinProvider::BeginFormUpdate()
+void TsSkinProvider::BeginFormUpdate(bool alsoParent)
 {
     skinData_->BeginUpdate();
     if (form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_SETREDRAW, 0, 0);
+    if (alsoParent && IsMDIChild())
+        if (TsSkinProvider* main = MainProvider()) main->BeginFormUpdate(false);
 }
 
-void TsSkinProvider::EndFormUpdate()
+void TsSkinProvider::EndFormUpdate(bool alsoParent)
 {
     skinData_->EndUpdate(false);
     if (form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_SETREDRAW, 1, 0);
+    if (alsoParent && IsMDIChild())
+        if (TsSkinProvider* main = MainProvider()) main->EndFormUpdate(false);
 }
 
 void TsSkinProvider::RefreshNonClient()
@@ -1122,10 +1186,25 @@ void TsSkinProvider::GetMinMaxInfo(TMessage& m)
 {
     auto* info = reinterpret_cast<MINMAXINFO*>(m.LParam);
     if (!info || !HasBorder() || form_->Parent() || !drawNonClientArea_ || IsMDIChild()) return;
-    const RECT work = WorkAreaOf(form_->Handle());
-    const int f = FrameWidth(form_->Handle(), nullptr, false);
-    info->ptMaxPosition = POINT{-f, -f};
-    info->ptMaxSize = POINT{work.right - work.left + 2 * f, work.bottom - work.top + 2 * f};
+    const HWND wnd = form_->Handle();
+    const RECT work = WorkAreaOf(wnd);
+    // The maximised form reaches over the work area by its frame (f at the sides); with an
+    // extended border its skin title replaces the system caption: d is what the skin title is
+    // higher than the system caption and frame, e what the maximised title is lower than the
+    // normal one (and where its buttons stand from the top).
+    int f = FrameWidth(wnd, nullptr, false), d = 0, e = 0;
+    if (borderForm_) {
+        const TsSkinData& s = SkinManager()->SkinData;
+        f = FrameWidth(wnd, borderForm_, false);
+        if ((Style(wnd) & WS_CAPTION) == WS_CAPTION) {
+            const int diff = CaptionHeight(true) - CaptionHeight(false) - f;
+            d = diff > 0 ? diff : f;
+        }
+        if (s.TitleHeight != s.MaxHeight) e = s.TitleHeight - s.MaxHeight + s.CenterOffset;
+        if (s.BIVAlign == 1 && s.BITop != 0) e += s.BITop - f;
+    }
+    info->ptMaxPosition = POINT{-f, d - f - e};
+    info->ptMaxSize = POINT{work.right - work.left + 2 * f, e + 2 * f + work.bottom - work.top - d};
     m.Result = 0;
 }
 

@@ -67,6 +67,7 @@
 #include "gui/base/Classes.h"
 #include "skin/engine/sCommonData.h"
 #include "skin/engine/sHooks.h"
+#include "skin/engine/sMaskTiles.h"
 #include "skin/engine/sMessages.h"
 #include "skin/windows/vxCtrlAdapter.h"
 #include "skin/windows/sTitleButtons.h"
@@ -116,6 +117,14 @@ int WindowHeight(HWND wnd);
 int ClientWidth(HWND wnd);
 int ClientHeight(HWND wnd);
 bool IsSizeable(HWND wnd);
+// ---- the extended border's frame against the system's (no border form: all 0)
+// The skin's BORDERWIDTH and TITLEHEIGHT.
+int SkinBorderWidth(TvxBorderForm* borderForm);
+int SkinTitleHeight(TvxBorderForm* borderForm);
+// How much wider the skin's frame is than the border window's own, and how much higher the
+// skin's title is than the owner's system caption with that frame.
+int ExtBorderSideDiff(TvxBorderForm* borderForm);
+int ExtBorderTopDiff(TvxBorderForm* borderForm);
 // The mask has one state (or the index is invalid); a stored frame count of 0 is not one.
 bool IsOneStateMask(int maskIndex, const TsSkinManager* manager);
 
@@ -129,6 +138,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     static TsSkinProvider* Of(TForm* form);
 
     TForm* Form() const { return form_; }
+    // The dialog hook's way of making one: the flag is not used.
+    TsSkinProvider(TComponent* owner, bool);
     // Another provider answers for the form: this one never hooks it.
     bool Inactive() const { return inactive_; }
     // The skin link of the form (control kind 224).
@@ -262,6 +273,23 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // After a change of title, icon or alignment: the frame painted again from a new image.
     void RefreshNonClient();
 
+    // ---- the extended border's image
+    // Layered border mode: the widths of the shadow copy around the form (target: the margins
+    // and FORMOFFSET, the caption height added at the top), else the shadow image's own.
+    TsBorderWidths LayeredShadowWidths(bool target) const;
+    // The manager's shadow margins (left, top, right, bottom) while the form has its border
+    // window, else 0.
+    TRect ShadowMargins() const;
+    // Layered border mode (the skin's BORDERMODE 1 with a border window): the whole frame and
+    // title come from the shadow image, the title strip painted over it.
+    bool LayeredBorderMode() const;
+    // The title strip as painted before the buttons (a 32-bit copy, kept while its width fits).
+    void SaveTitleBackground();
+    TBitmap* TitleBackground() const { return titleBackground_.get(); }
+    // No window region is given while set (a menu loop, some system commands).
+    bool RegionLocked() const { return rgnLocked_; }
+    void SetRegionLocked(bool v) { rgnLocked_ = v; }
+
     // ---- operations
     // Attaches the provider to the current skin: the window menu, section indexes, colours.
     void PrepareForm();
@@ -299,8 +327,9 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     void HideCover();
     HWND CoverWindow() const;
     // BeginUpdate of the link and WM_SETREDRAW 0; the reverse.
-    void BeginFormUpdate();
-    void EndFormUpdate();
+    // alsoParent: an MDI child's main form the same way.
+    void BeginFormUpdate(bool alsoParent = false);
+    void EndFormUpdate(bool alsoParent = false);
     int RedrawOffCount() const { return redrawOff_; }
     // The form is the active window (as the last WM_NCACTIVATE said).
     bool FormActive() const { return formActive_; }
@@ -523,6 +552,8 @@ private:
     void PrintBorderStrips(HDC dc, int s);
     void PaintGrip(TBitmap* image);
     void PaintPlainContainer(TBitmap* image, int state);
+    // Layered border mode: the shadow image's frame and title band painted into the image.
+    void PaintLayeredFrame(TBitmap* image);
     void PaintMenuLine(TBitmap* image, int titleBottom);
     // The line's items, each by its draw handler, into the image.
     void PaintMenuItems(TBitmap* image);
@@ -530,7 +561,11 @@ private:
     int TitleIndex();
     // The old procedure with the form's WS_VISIBLE bit off (the system draws no caption).
     bool CallOldHidden(TMessage& m, const TWndMethod& old);
-    void RemoveRegion();
+    void RemoveRegion(bool redraw = true);
+    // UpdateFormRgn: true when the window got a new region.
+    bool ApplyFormRgn(bool repaint);
+    // The client background of the image (or the form's colour) into dc, no controls.
+    void PrintClientImage(HDC dc);
     void FreeScrollAdapter();
     // Extended borders and animations (sSkinProviderBorder.cpp): the border window followed
     // after position, style and size-move messages, the hide animation started on a hide; the
@@ -585,6 +620,8 @@ private:
     std::unique_ptr<TBitmap> captionStrip_;
     std::unique_ptr<TBitmap> menuLineBmp_;
     int menuLineTop_ = 0;
+    std::unique_ptr<TBitmap> titleBackground_;
+    bool rgnLocked_ = false;
     bool menuInitialised_ = false;
     TsSystemMenu* systemMenu_ = nullptr;
     TvxScrollWnd* scrollAdapter_ = nullptr;

@@ -11,6 +11,73 @@
 #include "skin/windows/sSysMenu.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxBorderForm.h"
+#include "skin/windows/vxDialogWnd.h"
+
+// ---- the extended border's frame against the system's
+
+namespace {
+
+TsSkinManager* BorderManager(TvxBorderForm* borderForm)
+{
+    if (!borderForm) return nullptr;
+    if (TsSkinProvider* p = borderForm->Provider()) return p->SkinManager();
+    return borderForm->Dialog() ? borderForm->Dialog()->Manager() : nullptr;
+}
+
+// The owner's caption height with the skin's title or the system's.
+int OwnerCaptionHeight(TvxBorderForm* borderForm, bool useSkin)
+{
+    if (TsSkinProvider* p = borderForm->Provider()) return p->CaptionHeight(useSkin);
+    const TvxDialogWnd* d = borderForm->Dialog();
+    if (!d) return 0;
+    if (useSkin) return d->CaptionHeight();
+    const LONG_PTR style = GetWindowLongPtrA(d->CtrlHandle, GWL_STYLE);
+    if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+    return GetSystemMetrics((GetWindowLongPtrA(d->CtrlHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION
+                                                                                               : SM_CYCAPTION);
+}
+
+} // namespace
+
+int SkinBorderWidth(TvxBorderForm* borderForm)
+{
+    const TsSkinManager* m = BorderManager(borderForm);
+    return m ? m->SkinData.BorderWidth : 0;
+}
+
+int SkinTitleHeight(TvxBorderForm* borderForm)
+{
+    const TsSkinManager* m = BorderManager(borderForm);
+    return m ? m->SkinData.TitleHeight : 0;
+}
+
+int ExtBorderSideDiff(TvxBorderForm* borderForm)
+{
+    if (!borderForm) return 0;
+    const HWND wnd = borderForm->Handle();
+    return FrameWidth(wnd, borderForm, true) - FrameWidth(wnd, borderForm, false);
+}
+
+int ExtBorderTopDiff(TvxBorderForm* borderForm)
+{
+    if (!borderForm) return 0;
+    return OwnerCaptionHeight(borderForm, true) - OwnerCaptionHeight(borderForm, false) -
+           FrameWidth(borderForm->Handle(), borderForm, false);
+}
+
+TRect TsSkinProvider::ShadowMargins() const
+{
+    const TsSkinManager* m = borderForm_ ? SkinManager() : nullptr;
+    if (!m) return TRect{0, 0, 0, 0};
+    const auto& s = m->ShadowMargins();
+    return TRect{s[0], s[1], s[2], s[3]};
+}
+
+bool TsSkinProvider::LayeredBorderMode() const
+{
+    const TsSkinManager* m = borderForm_ ? SkinManager() : nullptr;
+    return m && m->SkinData.BorderMode == 1;
+}
 
 void TsSkinProvider::UpdateExtBorders(bool allow)
 {

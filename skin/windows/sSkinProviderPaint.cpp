@@ -8,6 +8,7 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sVclUtils.h"
@@ -113,41 +114,112 @@ void TsSkinProvider::RunOnPaint(HDC dc)
     form_->Canvas().SetHandle(nullptr);
 }
 
+void TsSkinProvider::PaintLayeredFrame(TBitmap* image)
+{
+    // The frame and title come from the shadow image, laid around the form with the caption
+    // height added to its top band: the part inside the margins is the form's frame (the
+    // border window lays the same copy around it).
+    TsSkinManager* m = SkinManager();
+    TBitmap* shadow = formActive_ || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
+    if (!shadow || shadow->Width() == 0) return;
+    const TRect margins = ShadowMargins();
+    const int w = image->Width(), h = image->Height();
+    const int l = margins.Left, t = margins.Top;
+    std::unique_ptr<TBitmap> whole = CreateBmp32(w + l + margins.Right, h + t + margins.Bottom);
+    BitBlt(whole->Canvas().Handle(), l, t, w, h, image->Canvas().Handle(), 0, 0, SRCCOPY);
+    GdiFlush();
+    SetAlphaChannel(whole.get(), TRect{l, t, l + w, t + h}, 255);
+    const TRect all{0, 0, whole->Width(), whole->Height()};
+    CopyImageWithBorders(whole.get(), all, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
+                         LayeredShadowWidths(true), LayeredShadowWidths(false), false);
+    BitBlt(image->Canvas().Handle(), 0, 0, w, h, whole->Canvas().Handle(), l, t, SRCCOPY);
+}
+
+TsBorderWidths TsSkinProvider::LayeredShadowWidths(bool target) const
+{
+    TsSkinManager* m = SkinManager();
+    const TRect margins = ShadowMargins();
+    const int o = m->SkinData.FormOffset;
+    const TsBorderWidths around{margins.Left + o, margins.Top + o + CaptionHeight(true), margins.Right + o,
+                                margins.Bottom + o};
+    if (target || !m->IsValidImgIndex(m->CommonIndexes.ExBorder)) return around;
+    const TsMaskData& mask = m->MaskData[static_cast<size_t>(m->CommonIndexes.ExBorder)];
+    return TsBorderWidths{mask.WL, mask.WT, mask.WR, mask.WB};
+}
+
+void TsSkinProvider::SaveTitleBackground()
+{
+    TBitmap* image = FormImage();
+    if (!image || !form_->HandleAllocated()) return;
+    const int w = image->Width();
+    if (titleBackground_ && titleBackground_->Width() == w) return;
+    const HWND wnd = form_->Handle();
+    // The image is the form's window: the shadow margins lie outside it, around it in the border
+    // window's image.
+    const int h = std::min(image->Height(), FormFrameWidth(wnd, borderForm_, true) + CaptionHeight(true));
+    if (w <= 0 || h <= 0) return;
+    titleBackground_ = CreateBmp32(w, h);
+    BitBlt(titleBackground_->Canvas().Handle(), 0, 0, w, h, image->Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
 void TsSkinProvider::PaintAll()
 {
     TsSkinManager* m = SkinManager();
-    if (!m || !form_->HandleAllocated() || !skinData_->Skinned()) return;
+    if (!m || !form_->HandleAllocated() || !skinData_->Skinned() || (form_->FormState() & fsCreating)) return;
     const HWND wnd = form_->Handle();
     if (!skinData_->FCacheBmp) skinData_->FCacheBmp = std::make_unique<TBitmap>();
     TBitmap* image = FormImage();
+    if (image->Width() == 0 && image->Height() == 0 && !InState(csLoading) && !form_->InState(csLoading)) {
+        // A new image: the controls learn again whether the form paints as a plain container.
+        TMessage containerFlags{SM_VELOCONCMD, SkinCommandWParam(cmdContainerFlags), 1, 0};
+        BroadcastToControls(form_, containerFlags);
+    }
+    // A maximised child that is still being shown changes the main form's menu: the image waits.
+    if (IsMDIMain() && (skinData_->CtrlFlags & cfMenuChanged))
+        if (TForm* child = form_->ActiveMDIChild();
+            child && child->WindowState() == wsMaximized && (child->FormState() & fsShowing))
+            return;
     const bool stale = skinData_->BGChanged || ImageSizeChanged();
     if (stale) {
         rgnChanged_ = true;
         const int titleBottom = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
         const int w = SkinnedWidth(), h = ImageHeight();
+        const bool layered = LayeredBorderMode();
         if (image->PixelFormat() != pf24bit) image->SetPixelFormat(pf24bit);
         image->SetSize(w, h);
         const int state = formActive_ ? 1 : 0;
         const TRect all{0, 0, w, h};
-        if (form_->Parent()) skinData_->CtrlFlags &= static_cast<uint16_t>(~cfPlainContainer);
+        if (form_->Parent() && !IsMDIChild()) skinData_->CtrlFlags &= static_cast<uint16_t>(~cfPlainContainer);
         if (m->IsValidSkinIndex(skinData_->SkinIndex)) {
             TsLinkFields fields = skinData_->Fields();
             fields.State = state;
+            // What shows through the transparent parts: a parented form's parent.
+            TsCacheInfo under;
+            if (TWinControl* parent = form_->Parent()) {
+                TsBackgroundInfo info;
+                GetParentBackground(parent, info, false);
+                under = BackgroundToCacheInfo(info);
+                under.X += form_->Left();
+                under.Y += form_->Top();
+            }
             if (skinData_->CtrlFlags & cfPlainContainer) PaintPlainContainer(image, state);
-            else if (!HasBorder() && !form_->Parent()) PaintItemBackground(fields, TsCacheInfo{}, image, all);
-            else PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, all);
+            else if (layered || (!HasBorder() && !form_->Parent())) PaintItemBackground(fields, under, image, all);
+            else PaintItem(fields, under, true, state, image, TPoint{}, all);
         }
         if (GripVisible()) PaintGrip(image);
         cacheInfo_ = MakeCacheInfo(image, ClientOffsetX(), ClientOffsetY());
+        // Layered border mode: the frame and title band from the shadow image first.
+        if (layered) PaintLayeredFrame(image);
         // The title band: its background, the strip behind the buttons and the icon; the menu
         // line; the caption; the buttons over the finished title.
         const int title = TitleIndex();
-        if (CaptionHeight(true) != 0 && drawNonClientArea_ && m->IsValidSkinIndex(title))
+        if (!layered && CaptionHeight(true) != 0 && drawNonClientArea_ && m->IsValidSkinIndex(title))
             PaintSection(image, TRect{0, 0, w, titleBottom}, title, m, state, TsCacheInfo{});
         PaintTitleBarStrip(image);
         PaintTitleIcon(image);
         PaintMenuLine(image, titleBottom);
         PaintMDIArea(image, titleBottom);
+        if (IsOneStateMask(skinData_->BorderIndex, m)) SaveTitleBackground();
         PaintCaptionText(image);
         if (CaptionHeight(true) != 0 && drawNonClientArea_) {
             SaveCaptionStrip(false);
@@ -196,7 +268,7 @@ void TsSkinProvider::PrintBorderStrips(HDC dc, int s)
     Copy(dc, image, w - s, s, w, h - s);
 }
 
-void TsSkinProvider::PrintClient(HDC dc, bool sendEndUpdate)
+void TsSkinProvider::PrintClientImage(HDC dc)
 {
     if (skinData_->BGChanged || ImageSizeChanged()) PaintAll();
     TBitmap* image = FormImage();
@@ -205,6 +277,11 @@ void TsSkinProvider::PrintClient(HDC dc, bool sendEndUpdate)
         BitBlt(dc, 0, 0, ClientWidth(wnd), ClientHeight(wnd), image->Canvas().Handle(), ClientOffsetX(),
                ClientOffsetY(), SRCCOPY);
     else FillDC(dc, TRect{0, 0, ClientWidth(wnd), ClientHeight(wnd)}, FormColor());
+}
+
+void TsSkinProvider::PrintClient(HDC dc, bool sendEndUpdate)
+{
+    PrintClientImage(dc);
     PaintControls(dc, form_, TPoint{});
     if (!sendEndUpdate) return;
     SendEndUpdateToChildren(form_);
@@ -218,16 +295,27 @@ void TsSkinProvider::PaintNonClient()
     if (!IsWindowVisible(wnd) || InState(csLoading)) return;
     if (!ctrlAdapter_) CreateCtrlAdapter();
     if (ResizeMode == rmBorder && DwmCompositionEnabled()) ResizeMode = rmStandard;
+    // The menu bar is built once before its first painting.
+    if (!menuInitialised_ && RebuildMenu()) menuInitialised_ = true;
     if (!updatingRgn_ && rgnChanged_) {
         if (!HasBorder() && !IsSizeable(wnd) && !IsIconic(wnd)) {
             rgnChanged_ = false;
-            RemoveRegion();
+            RemoveRegion(false);
         } else {
             PrepareRgnParts();
-            UpdateFormRgn(false);
+            rgnChanged_ = false;
+            if ((form_->FormState() & fsShowing) && form_->Position() != poDesigned && !IsZoomed(wnd)) {
+                UpdateFormRgn(false);
+            } else {
+                // A new region repaints the frame itself (unless a layered animation shows the
+                // form meanwhile).
+                const bool redraw = !AnimationRunning;
+                if (ApplyFormRgn(redraw) && redraw) return;
+            }
         }
     }
     skinData_->SetUpdating(false);
+    if (TBitmap* image = FormImage(); image && image->Width() == 0) FlagImageChanged();
     HDC dc = GetWindowDC(wnd);
     const int saved = SaveDC(dc);
     if (!HasBorder() && IsSizeable(wnd) && !IsIconic(wnd))
@@ -242,6 +330,13 @@ void TsSkinProvider::PaintClient(TMessage& message)
 {
     const HWND wnd = form_->Handle();
     PAINTSTRUCT ps{};
+    // While a layered animation shows the form, its window is only validated.
+    if ((AnimationRunning || InAnimation()) && !message.WParam) {
+        BeginPaint(wnd, &ps);
+        EndPaint(wnd, &ps);
+        message.Result = 0;
+        return;
+    }
     const HDC dc = message.WParam ? reinterpret_cast<HDC>(message.WParam) : BeginPaint(wnd, &ps);
     if (!locked_ && !form_->InState(csDestroying) && !HiddenByMaximisedChild()) {
         const int saved = SaveDC(dc);
@@ -256,11 +351,26 @@ void TsSkinProvider::PaintClient(TMessage& message)
 
 void TsSkinProvider::PaintClientBackground(HDC dc)
 {
-    if (locked_ || form_->InState(csDestroying) || HiddenByMaximisedChild()) return;
     const HWND wnd = form_->Handle();
     const HDC target = dc ? dc : GetDC(wnd);
     skinData_->SetUpdating(false);
-    PrintClient(target, false);
+    if (!locked_ && !form_->InState(csDestroying) && !HiddenByMaximisedChild()) {
+        const int saved = SaveDC(target);
+        // The graphic controls paint themselves after the background, where it left them room.
+        ExcludeGraphicControls(target, form_, 0, 0);
+        PrintClientImage(target);
+        if (GripVisible()) {
+            const TRect g = GripRect();
+            TBitmap* image = FormImage();
+            if (image && g.Right > g.Left) {
+                SetWindowOrgEx(target, ClientOffsetX(), ClientOffsetY(), nullptr);
+                BitBlt(target, g.Left, g.Top, g.Right - g.Left, g.Bottom - g.Top, image->Canvas().Handle(), g.Left,
+                       g.Top, SRCCOPY);
+            }
+        }
+        RestoreDC(target, saved);
+        PaintControls(target, form_, TPoint{});
+    }
     if (!dc) ReleaseDC(wnd, target);
 }
 

@@ -10,6 +10,8 @@
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/engine/sSysUtils.h"
+#include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sVclUtils.h"
@@ -161,7 +163,11 @@ void TvxBorderForm::RepaintImage()
     if (!image_ || image_->Width() != w || image_->Height() != h) image_ = CreateBmp32(w, h);
     ClearBitmap32(*image_);
     TBitmap* shadow = OwnerActive() || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
-    if (shadow && shadow->Width() > 0) {
+    const bool layered = provider_ && provider_->LayeredBorderMode();
+    if (shadow && shadow->Width() > 0 && layered) {
+        CopyImageWithBorders(image_.get(), TRect{0, 0, w, h}, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
+                             provider_->LayeredShadowWidths(true), provider_->LayeredShadowWidths(false), false);
+    } else if (shadow && shadow->Width() > 0) {
         const int offset = m->SkinData.FormOffset;
         const TsBorderWidths widths{l + offset, t + offset, RightMargin() + offset, BottomMargin() + offset};
         CopyImageWithBorders(image_.get(), TRect{0, 0, w, h}, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
@@ -203,6 +209,24 @@ void TvxBorderForm::RepaintImage()
     GdiFlush();
     SetAlphaChannel(image_.get(), TRect{c.left, c.top, c.right, c.bottom}, 0);
     GdiFlush();
+    // Without composition a 64-bit system shows a layered skin's translucent pixels too light.
+    if (layered && Win64NoComposition) DarkenTranslucentPixels(*image_);
+}
+
+void DarkenTranslucentPixels(TBitmap& image)
+{
+    const TvxScanLines lines = ScanLinesOf(&image);
+    if (lines.BytesPerPixel != 4) return;
+    for (int y = 0; y < lines.Height; ++y) {
+        std::uint8_t* p = lines.Row(y);
+        for (int x = 0; x < lines.Width; ++x, p += 4) {
+            if (p[3] == 255) continue;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>(p[c] - p[c] / 16);
+            // The alpha follows the brightest channel, so that the colour stays within it.
+            p[3] = std::max({p[3], p[0], p[1], p[2]});
+        }
+    }
 }
 
 RECT TvxBorderForm::ClientInBorder() const

@@ -131,5 +131,9 @@ private:
     bool rgnSetting_ = false;
 };
 
+// Each pixel of a 32-bit image that is not opaque darkened by a sixteenth, its alpha raised to
+// its brightest channel (a layered skin's border on 64-bit Windows without composition).
+void DarkenTranslucentPixels(TBitmap& image);
+
 // The number of border windows that exist (tests count them).
 int BorderFormCount();

@@ -187,7 +187,7 @@ TvxProvider::~TvxProvider()
 
 void TvxProvider::InitForm(TForm* form)
 {
-    SkinProvider = new TsSkinProvider(form);
+    SkinProvider = new TsSkinProvider(form, true);
     if (DwmCompositionEnabled() && form->HandleAllocated()) {
         if (!SkinProvider->CtrlAdapter()) SkinProvider->Loaded();
         SetWindowLongPtrA(form->Handle(), GWL_STYLE, GetWindowLongPtrA(form->Handle(), GWL_STYLE) | WS_VISIBLE);

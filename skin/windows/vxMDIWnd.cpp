@@ -53,15 +53,8 @@ RECT TvxMDIWnd::AreaRect() const
     GetWindowRect(CtrlHandle, &r);
     GetWindowRect(Form->Handle(), &form);
     OffsetRect(&r, -form.left, -form.top);
-    if (TvxBorderForm* border = Provider->BorderForm()) {
-        // The extended border's image starts at its shadow, and its frame is the skin's.
-        const HWND borderWnd = Provider->BorderWindow();
-        const int sideDiff = FrameWidth(borderWnd, border, true) - FrameWidth(borderWnd, border, false);
-        const int topDiff =
-            Provider->CaptionHeight(true) - Provider->CaptionHeight(false) - FrameWidth(borderWnd, border, false);
-        const auto& margins = Provider->SkinManager()->ShadowMargins();
-        OffsetRect(&r, margins[0] + sideDiff, margins[1] + topDiff);
-    }
+    // The form's image is its window's (the border window puts the shadow around it itself):
+    // the client window's place in the form is its place in the image.
     return r;
 }
 

@@ -527,6 +527,11 @@ constexpr uint32_t CodedColor(const TTestImage& im, int x, int y)
 //   ProbeShadow            Probe with the extended border's shadow (GLOBALINFO EXBORDER, border
 //                          widths 10, FORMOFFSET=0: shadow margins 10 on every side)
 //   ProbeShadowGlow        ProbeShadow with the glow images and keys of ProbeGlow
+//   ProbeShadowTall        ProbeShadow with a wider skin frame and a taller title: BORDERWIDTH=6,
+//                          TITLEHEIGHT=28, MAXHEIGHT=24, FORMOFFSET=3 (margins 7), CENTEROFFSET=2,
+//                          BIVALIGN=1, BITOP=7
+//   ProbeShadowLayered     ProbeShadow in layered border mode (BORDERMODE=1, FORMOFFSET=10:
+//                          shadow margins 10)
 // Border images have a 0xFF00FF staircase in each corner (CornerPixel); glyphs keep the single
 // corner pixel. Every section gives its own font (GIVEOWNFONT=TRUE: a label on a control of
 // that section takes its FONTCOLOR). The colours of section k (table order) with palette c
@@ -663,6 +668,9 @@ struct TProbeSkin {
     bool Glow;           // with the glow images and keys
     bool Bare;           // without the optional sections and images
     bool Shadow = false; // with the extended border's shadow (GLOBALINFO EXBORDER)
+    // GLOBALINFO keys written after the common ones ("KEY=VALUE" lines; a key given here
+    // replaces the common one of that name).
+    const char* GlobalKeys = nullptr;
 };
 
 inline constexpr TProbeSkin ProbeSkins[] = {
@@ -676,6 +684,9 @@ inline constexpr TProbeSkin ProbeSkins[] = {
     {"ProbeBare", 0, -1, false, false, true},
     {"ProbeShadow", 0, -1, false, false, false, true},
     {"ProbeShadowGlow", 0, -1, false, true, false, true},
+    {"ProbeShadowTall", 0, -1, false, false, false, true,
+     "BORDERWIDTH=6\nTITLEHEIGHT=28\nMAXHEIGHT=24\nFORMOFFSET=3\nCENTEROFFSET=2\nBIVALIGN=1\nBITOP=7\n"},
+    {"ProbeShadowLayered", 0, -1, false, false, false, true, "BORDERMODE=1\nFORMOFFSET=10\n"},
 };
 
 constexpr int ProbeFirstId = 50, ProbeCellWidth = 64, ProbeCellHeight = 32, ProbeCellsPerRow = 8;
@@ -799,9 +810,14 @@ inline std::string ProbeOptions(const TProbeSkin& skin)
             key("VERSION", "6.50");
             key("AUTHOR", "Tillora tests");
             key("MASTERBITMAP", "MASTER.BMP");
-            key("BORDERWIDTH", "4");
-            key("TITLEHEIGHT", "22");
-            if (skin.Shadow) key("FORMOFFSET", "0");
+            const std::string extra = skin.GlobalKeys ? skin.GlobalKeys : "";
+            const auto common = [&](const std::string& name, const std::string& value) {
+                if (extra.find(name + "=") == std::string::npos) key(name, value);
+            };
+            common("BORDERWIDTH", "4");
+            common("TITLEHEIGHT", "22");
+            if (skin.Shadow) common("FORMOFFSET", "0");
+            t += extra;
             if (skin.Glow)
                 for (const char* icon : {"BICONCLOSE", "BICONMAX", "BICONMIN"}) {
                     key(std::string(icon) + "GLOW", "4");

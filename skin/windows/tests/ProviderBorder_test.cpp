@@ -1,0 +1,477 @@
+// The form provider where it meets its extended border: the frame metrics of the border
+// against the system's, the maximised placement, layered border mode, the MDI area of a main
+// form with an extended border, and the provider's settings, regions and paints around them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/ExtCtrls.h"
+#include "gui/Forms.h"
+#include "gui/Menus.h"
+#include "gui/StdCtrls.h"
+#include "gui/base/Exceptions.h"
+#include "skin/engine/sGraphUtils.h"
+#include "skin/engine/sSkinManager.h"
+#include "skin/windows/sAnimations.h"
+#include "skin/windows/sMDIForm.h"
+#include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sStart.h"
+#include "skin/windows/sVclUtils.h"
+#include "skin/windows/tests/ProbeRig.h"
+#include "skin/windows/vxBorderForm.h"
+#include "skin/windows/vxMDIWnd.h"
+#include "skin/windows/vxSBUtils.h"
+#include "tests/support/LayeredRecorder.h"
+#include "tests/support/MessageHost.h"
+#include "tests/support/MessageSpy.h"
+#include "tests/support/WindowProbes.h"
+
+namespace {
+
+void Pump(DWORD ms = 100) { MessageHost::Pump(ms); }
+
+RECT WindowRectOf(HWND wnd)
+{
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return r;
+}
+
+uint32_t Argb(TColor c)
+{
+    const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(c));
+    return 0xFF000000u | (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
+}
+
+COLORREF ImagePixel(TBitmap* image, int x, int y) { return GetPixel(image->Canvas().Handle(), x, y); }
+
+class ProviderBorder : public TProbeSkinTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        TProbeSkinTest::SetUpTestSuite();
+        SkinWindowsStart();
+    }
+    void SetUp() override { UseSkin("ProbeShadow"); }
+    void TearDown() override
+    {
+        AnimationsEnd();
+        TProbeSkinTest::TearDown();
+    }
+    void UseSkin(const std::string& name)
+    {
+        if (manager) {
+            manager->SetSkinName(name);
+            Pump(20);
+            return;
+        }
+        UseProbeSkin(name);
+        manager->SetAllowGlowing(false);
+        TvxAnimEffects& a = manager->AnimEffects();
+        a.SkinChanging.Active = false;
+        a.FormShow.Time = 0;
+        a.FormHide.Time = 0;
+        manager->SetExtendedBorders(true);
+    }
+    TForm* NewSkinnedForm(TFormBorderStyle style = bsSizeable, bool show = true)
+    {
+        auto* f = TForm::Create<TForm>(Application);
+        f->SetBorderStyle(style);
+        f->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+        f->SetBounds(150, 150, 320, 200);
+        f->SetCaption("Kasse");
+        provider = new TsSkinProvider(f);
+        if (show) {
+            f->Show();
+            SetForegroundWindow(f->Handle());
+            Pump();
+        }
+        wnd = f->Handle();
+        return f;
+    }
+    TsSkinProvider* provider = nullptr;
+    HWND wnd = nullptr;
+};
+
+TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)
+{
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    struct {
+        const char* skin;
+        int borderWidth, titleHeight, margin, sideDiff, topDiff;
+    } const table[] = {
+        // The border window has no frame of its own: the skin's frame is all wider.
+        {"ProbeShadow", 4, 22, 10, 4, 22 - caption},
+        {"ProbeShadowTall", 6, 28, 7, 6, 28 - caption},
+    };
+    for (const auto& t : table) {
+        UseSkin(t.skin);
+        NewSkinnedForm();
+        TvxBorderForm* border = provider->BorderForm();
+        ASSERT_NE(border, nullptr) << t.skin;
+        EXPECT_EQ(SkinBorderWidth(border), t.borderWidth) << t.skin;
+        EXPECT_EQ(SkinTitleHeight(border), t.titleHeight) << t.skin;
+        EXPECT_EQ(ExtBorderSideDiff(border), t.sideDiff) << t.skin;
+        EXPECT_EQ(ExtBorderTopDiff(border), t.topDiff) << t.skin;
+        EXPECT_EQ(FrameWidth(wnd, border, true), t.borderWidth) << t.skin;
+        const TRect m = provider->ShadowMargins();
+        EXPECT_EQ((std::vector<int>{m.Left, m.Top, m.Right, m.Bottom}), std::vector<int>(4, t.margin)) << t.skin;
+        provider->Form()->Free();
+    }
+    // Without a border window there is nothing to compare.
+    for (int (*metric)(TvxBorderForm*) : {&SkinBorderWidth, &SkinTitleHeight, &ExtBorderSideDiff, &ExtBorderTopDiff})
+        EXPECT_EQ(metric(nullptr), 0);
+    manager->SetExtendedBorders(false);
+    NewSkinnedForm();
+    ASSERT_EQ(provider->BorderForm(), nullptr);
+    const TRect m = provider->ShadowMargins();
+    EXPECT_EQ((std::vector<int>{m.Left, m.Top, m.Right, m.Bottom}), std::vector<int>(4, 0));
+}
+
+TEST_F(ProviderBorder, AMaximisedFormReachesOverTheWorkAreaAsTheSkinsTitleSays)
+{
+    // The metrics of the Wine prefix the tests run in.
+    ASSERT_EQ(GetSystemMetrics(SM_CXFRAME), 4);
+    ASSERT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
+    struct {
+        const char* skin;
+        bool extended;
+        int x, y, extraWidth, extraHeight;
+    } const table[] = {
+        // Without the border window: the system frame off every side.
+        {"ProbeShadow", false, -4, -4, 8, 8},
+        // TITLEHEIGHT 22: no higher than caption and frame (d = f = 4), no maximised title (e = 0).
+        {"ProbeShadow", true, -4, 0, 8, 4},
+        // TITLEHEIGHT 28, MAXHEIGHT 24, CENTEROFFSET 2, BITOP 7 at BIVALIGN 1: d = 28 - 19 - 4 = 5,
+        // e = 28 - 24 + 2 + 7 - 4 = 9.
+        {"ProbeShadowTall", true, -4, -8, 8, 12},
+    };
+    for (const auto& t : table) {
+        UseSkin(t.skin);
+        manager->SetExtendedBorders(t.extended);
+        TForm* f = NewSkinnedForm();
+        ASSERT_EQ(provider->BorderForm() != nullptr, t.extended) << t.skin;
+        ShowWindow(wnd, SW_MAXIMIZE);
+        Pump();
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        MINMAXINFO info{};
+        info.ptMaxPosition = POINT{777, 777};
+        info.ptMaxSize = POINT{777, 777};
+        SendMessageA(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.ptMaxPosition.x, t.x) << t.skin << t.extended;
+        EXPECT_EQ(info.ptMaxPosition.y, t.y) << t.skin << t.extended;
+        EXPECT_EQ(info.ptMaxSize.x, work.right - work.left + t.extraWidth) << t.skin << t.extended;
+        EXPECT_EQ(info.ptMaxSize.y, work.bottom - work.top + t.extraHeight) << t.skin << t.extended;
+        f->Free();
+    }
+}
+
+TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithItsShadow)
+{
+    UseSkin("ProbeShadowLayered");
+    TForm* f = NewSkinnedForm();
+    const HWND border = provider->BorderWindow();
+    ASSERT_NE(border, nullptr);
+    ASSERT_TRUE(provider->LayeredBorderMode());
+    EXPECT_TRUE(IsWindowVisible(border));
+    EXPECT_TRUE(GetWindowLongPtrA(border, GWL_EXSTYLE) & WS_EX_LAYERED);
+    constexpr int Margin = 10;
+    TLayeredRecorder rec;
+    provider->RefreshBorder(200);
+    std::vector<TLayeredCall> calls;
+    for (const TLayeredCall& c : rec.Calls())
+        if (c.Wnd == border) calls.push_back(c);
+    ASSERT_EQ(calls.size(), 1u);
+    const TLayeredCall& shown = calls[0];
+    EXPECT_EQ(shown.Alpha, 200);
+    EXPECT_EQ(shown.Size.cx, f->Width() + 2 * Margin);
+    EXPECT_EQ(shown.Size.cy, f->Height() + 2 * Margin);
+    // The shadow's left piece beside the form; the form's frame is the shadow image's too (its
+    // middle), not the FORM section's border, and the border shows the form's image there.
+    const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
+    const int state = provider->FormActive() ? 0 : 1;
+    const int cy = shown.Size.cy / 2;
+    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF, Argb(skintest::ProbePiece(shadow, state, 3)) & 0xFFFFFF);
+    EXPECT_EQ(ImagePixel(provider->FormImage(), 1, cy - Margin),
+              static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4))));
+    EXPECT_EQ(shown.Pixel(Margin + 1, cy),
+              Argb(static_cast<TColor>(ImagePixel(provider->FormImage(), 1, cy - Margin))));
+
+    // The shadow band answers the sizing codes as in the other border mode.
+    const RECT b = WindowRectOf(border);
+    const int cx = (b.left + b.right) / 2, my = (b.top + b.bottom) / 2;
+    const struct {
+        POINT p;
+        int hit;
+    } rows[] = {
+        {{b.left + 2, b.top + 2}, HTTOPLEFT},   {{cx, b.top + 2}, HTTOP},
+        {{b.right - 3, b.top + 2}, HTTOPRIGHT}, {{b.left + 2, my}, HTLEFT},
+        {{b.right - 3, my}, HTRIGHT},           {{b.left + 2, b.bottom - 3}, HTBOTTOMLEFT},
+        {{cx, b.bottom - 3}, HTBOTTOM},         {{b.right - 3, b.bottom - 3}, HTBOTTOMRIGHT},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(provider->BorderForm()->HitTest(row.p), row.hit) << row.p.x << "," << row.p.y;
+        EXPECT_EQ(SendMessageA(border, WM_NCHITTEST, 0, MAKELPARAM(row.p.x, row.p.y)), HTOBJECT);
+    }
+}
+
+TEST_F(ProviderBorder, TranslucentPixelsAreDarkenedBySixteenthsAndOpaqueOnesKept)
+{
+    const struct {
+        uint32_t in, out;
+    } table[] = {
+        {0x80A0B0C0, 0xB496A5B4}, // each channel less a sixteenth; alpha the brightest channel
+        {0x40101010, 0x400F0F0F}, // the alpha above every channel stays
+        {0xFF202020, 0xFF202020}, // opaque: as it was
+        {0x00000000, 0x00000000},
+    };
+    std::unique_ptr<TBitmap> image = CreateBmp32(static_cast<int>(std::size(table)), 2);
+    for (size_t i = 0; i < std::size(table); ++i)
+        static_cast<uint32_t*>(image->ScanLine(0))[i] = table[i].in;
+    DarkenTranslucentPixels(*image);
+    for (size_t i = 0; i < std::size(table); ++i)
+        EXPECT_EQ(static_cast<uint32_t*>(image->ScanLine(0))[i], table[i].out) << i;
+}
+
+TEST_F(ProviderBorder, TheMDIAreaOfAMainFormWithExtendedBordersLeavesItsFrame)
+{
+    auto* main = new TForm(Application);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(100, 80, 520, 400);
+    main->InitializeForm();
+    provider = new TsSkinProvider(main);
+    main->Show();
+    Pump();
+    ASSERT_NE(provider->BorderForm(), nullptr);
+    TvxMDIWnd* adapter = provider->MDIForm() ? provider->MDIForm()->MDIWnd : nullptr;
+    ASSERT_NE(adapter, nullptr);
+    provider->FlagImageChanged();
+    provider->PaintAll();
+    TBitmap* image = provider->FormImage();
+    const int w = image->Width(), h = image->Height();
+    // The area lies where the client window is in the form.
+    RECT client{}, form = WindowRectOf(main->Handle());
+    GetWindowRect(main->ClientHandle(), &client);
+    OffsetRect(&client, -form.left, -form.top);
+    const RECT area = adapter->AreaRect();
+    EXPECT_TRUE(EqualRect(&area, &client));
+    const int section = manager->GetSkinIndex("MDIAREA");
+    ASSERT_GE(section, 0);
+    const COLORREF mdi = static_cast<COLORREF>(ColorToRGB(manager->GeneralData[static_cast<size_t>(section)].Color));
+    EXPECT_EQ(ImagePixel(image, (area.left + area.right) / 2, (area.top + area.bottom) / 2), mdi);
+    // The frame right and below it is the form's border, in the image and on the screen.
+    const auto frame = skintest::ProbeImage("ProbeShadow", "FORM", "BORDERSMASK");
+    const int state = provider->FormActive() ? 1 : 0;
+    const COLORREF right = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(frame, state, 5)));
+    const COLORREF bottom = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(frame, state, 7)));
+    EXPECT_EQ(ImagePixel(image, w - 2, h / 2), right);
+    EXPECT_EQ(ImagePixel(image, w / 2, h - 2), bottom);
+    RedrawWindow(main->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_EQ(testrig::WindowPixel(main->Handle(), w - 2, h / 2), right);
+    EXPECT_EQ(testrig::WindowPixel(main->Handle(), w / 2, h - 2), bottom);
+}
+
+TEST_F(ProviderBorder, TheFramesSettingsAreReadFromADescription)
+{
+    NewSkinnedForm();
+    provider->SetProperty("CaptionAlignment", TPropValue::OfIdent("taCenter"));
+    provider->SetProperty("GripMode", TPropValue::OfIdent("gmRightBottom"));
+    provider->SetProperty("ResizeMode", TPropValue::OfIdent("rmBorder"));
+    EXPECT_EQ(provider->CaptionAlignment(), taCenter);
+    EXPECT_EQ(provider->GripMode, gmRightBottom);
+    EXPECT_EQ(provider->ResizeMode, rmBorder);
+    // A 4 x 4 picture of 24 bits.
+    std::string hex = "424D660000000000000036000000280000000400000004000000010018000000000030000000130B0000130B0000"
+                      "0000000000000000";
+    for (int i = 0; i < 16; ++i)
+        hex += "1E140A";
+    TPropValue data;
+    data.kind = TPropValue::Binary;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        data.s += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    provider->SetProperty("TitleIcon.Glyph.Data", data);
+    EXPECT_EQ(provider->TitleIcon().Glyph().Width(), 4);
+    EXPECT_EQ(provider->TitleIcon().Glyph().Height(), 4);
+    EXPECT_THROW(provider->SetProperty("GripMode", TPropValue::OfIdent("gmSomewhere")), EComponentError);
+    // The dialog hook's constructor makes an ordinary provider.
+    auto* other = TForm::Create<TForm>(Application);
+    auto* p = new TsSkinProvider(other, true);
+    EXPECT_EQ(TsSkinProvider::Of(other), p);
+    EXPECT_FALSE(p->Inactive());
+}
+
+TEST_F(ProviderBorder, ADockedFormKeepsNoRegionAndALockedOneKeepsItsOwn)
+{
+    manager->SetExtendedBorders(false);
+    TForm* host = NewSkinnedForm();
+    auto* f = TForm::Create<TForm>(Application);
+    f->SetBorderStyle(bsSizeable);
+    f->SetParent(host);
+    f->SetBounds(10, 10, 200, 120);
+    auto* p = new TsSkinProvider(f);
+    f->Show();
+    Pump();
+    TRegionHandle rgn(CreateRectRgn(0, 0, 0, 0));
+    p->UpdateFormRgn(false);
+    ASSERT_NE(GetWindowRgn(f->Handle(), rgn.get()), ERROR);
+    f->SetDragKind(dkDock);
+    p->UpdateFormRgn(false);
+    EXPECT_EQ(GetWindowRgn(f->Handle(), rgn.get()), ERROR);
+    // Locked, a form is given no region.
+    f->SetDragKind(dkDrag);
+    p->SetRegionLocked(true);
+    p->UpdateFormRgn(false);
+    EXPECT_EQ(GetWindowRgn(f->Handle(), rgn.get()), ERROR);
+    p->SetRegionLocked(false);
+    p->UpdateFormRgn(false);
+    EXPECT_NE(GetWindowRgn(f->Handle(), rgn.get()), ERROR);
+}
+
+TEST_F(ProviderBorder, WhileAnAnimationShowsTheFormItsPaintOnlyValidates)
+{
+    NewSkinnedForm();
+    const COLORREF sentinel = RGB(1, 2, 3);
+    const auto paintWith = [&](bool animating) {
+        HDC dc = GetDC(wnd);
+        FillDC(dc, TRect{0, 0, 40, 40}, static_cast<TColor>(sentinel));
+        ReleaseDC(wnd, dc);
+        AnimationRunning = animating;
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        AnimationRunning = false;
+        RECT left{};
+        EXPECT_FALSE(GetUpdateRect(wnd, &left, FALSE));
+        HDC client = GetDC(wnd);
+        const COLORREF c = GetPixel(client, 20, 20);
+        ReleaseDC(wnd, client);
+        return c;
+    };
+    EXPECT_EQ(paintWith(true), sentinel);
+    EXPECT_NE(paintWith(false), sentinel);
+}
+
+TEST_F(ProviderBorder, AMainFormsMenuLineCountsItsActiveChildsMenu)
+{
+    auto* main = new TForm(Application);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(100, 80, 520, 400);
+    main->InitializeForm();
+    auto* menu = new TMainMenu(main);
+    auto* hidden = new TMenuItem(menu);
+    hidden->SetCaption("Verborgen");
+    hidden->SetVisible(false);
+    menu->Items()->Add(hidden);
+    main->SetMenu(menu);
+    provider = new TsSkinProvider(main);
+    main->Show();
+    Pump();
+    EXPECT_FALSE(provider->MenuHasVisibleItems());
+    auto* child = new TForm(main);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 200, 120);
+    child->InitializeForm();
+    auto* childMenu = new TMainMenu(child);
+    auto* item = new TMenuItem(childMenu);
+    item->SetCaption("Beleg");
+    childMenu->Items()->Add(item);
+    child->SetMenu(childMenu);
+    child->Show();
+    Pump();
+    ASSERT_EQ(main->ActiveMDIChild(), child);
+    EXPECT_TRUE(provider->MenuHasVisibleItems());
+}
+
+TEST_F(ProviderBorder, TheFirstImageTellsTheControlsToAskForTheContainerFlagsAgain)
+{
+    auto* f = TForm::Create<TForm>(Application);
+    f->SetBounds(150, 150, 320, 200);
+    // A graphic control: the broadcast gives it every command.
+    auto* label = new TLabel(f);
+    label->SetParent(f);
+    label->SetBounds(10, 10, 100, 20);
+    testrig::TMessageSpy spy(label, testrig::SkinCommandsOnly);
+    provider = new TsSkinProvider(f);
+    f->Show();
+    Pump();
+    ASSERT_EQ(spy.CountCommand(cmdContainerFlags), 1);
+    for (const auto& m : spy.Messages()) {
+        if (HIWORD(m.WParam) == cmdContainerFlags) {
+            EXPECT_EQ(m.LParam, 1);
+        }
+    }
+    // A new image of the same size is no first image.
+    provider->FlagImageChanged();
+    provider->PaintAll();
+    EXPECT_EQ(spy.CountCommand(cmdContainerFlags), 1);
+}
+
+TEST_F(ProviderBorder, TheTitleStripIsKeptAsPaintedBeforeTheButtons)
+{
+    NewSkinnedForm();
+    provider->SaveTitleBackground();
+    TBitmap* title = provider->TitleBackground();
+    ASSERT_NE(title, nullptr);
+    TBitmap* image = provider->FormImage();
+    EXPECT_EQ(title->Width(), image->Width());
+    EXPECT_EQ(title->Height(), provider->CaptionHeight(true)); // the border window has no frame of its own
+    for (const POINT p : {POINT{3, 3}, POINT{image->Width() / 2, provider->CaptionHeight(true) - 1}})
+        EXPECT_EQ(GetPixel(title->Canvas().Handle(), p.x, p.y), ImagePixel(image, p.x, p.y)) << p.x;
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::pair<char, HWND>> flatCalls;
+HRESULT WINAPI NoteUninitializeFlatSB(HWND wnd)
+{
+    flatCalls.emplace_back('u', wnd);
+    return S_OK;
+}
+BOOL WINAPI NoteInitializeFlatSB(HWND wnd)
+{
+    flatCalls.emplace_back('i', wnd);
+    return TRUE;
+}
+
+TEST_F(ProviderBorder, AnAutoScrollFormsFlatScrollBarsGiveWayToTheSkinnedOnesAndComeBack)
+{
+    struct TFlatSBStubs {
+        TFlatSBProc init = InitializeFlatSBProc;
+        TUninitializeFlatSBProc uninit = UninitializeFlatSBProc;
+        TFlatSBStubs()
+        {
+            InitializeFlatSBProc = &NoteInitializeFlatSB;
+            UninitializeFlatSBProc = &NoteUninitializeFlatSB;
+        }
+        ~TFlatSBStubs()
+        {
+            InitializeFlatSBProc = init;
+            UninitializeFlatSBProc = uninit;
+        }
+    } stubs;
+    TForm* f = NewSkinnedForm(bsSizeable, false);
+    f->SetAutoScroll(true);
+    f->Show();
+    Pump();
+    flatCalls.clear();
+    provider->UpdateScrollAdapter();
+    EXPECT_EQ(flatCalls, (std::vector<std::pair<char, HWND>>{{'u', wnd}}));
+    EXPECT_NE(provider->ScrollAdapter(), nullptr);
+    flatCalls.clear();
+    manager->SetActive(false);
+    provider->UpdateScrollAdapter();
+    EXPECT_EQ(provider->ScrollAdapter(), nullptr);
+    ASSERT_FALSE(flatCalls.empty());
+    EXPECT_EQ(flatCalls.back(), (std::pair<char, HWND>{'i', wnd}));
+}
+
+} // namespace
