@@ -295,8 +295,8 @@ void TsSkinProvider::PaintNonClient()
     if (!IsWindowVisible(wnd) || InState(csLoading)) return;
     if (!ctrlAdapter_) CreateCtrlAdapter();
     if (ResizeMode == rmBorder && DwmCompositionEnabled()) ResizeMode = rmStandard;
-    // The menu bar is built once before its first painting.
-    if (!menuInitialised_ && RebuildMenu()) menuInitialised_ = true;
+    // The menu bar is not built anew here: a bar set while the frame paints is never laid out by
+    // the system, and the menu line then finds no item's place (PrepareForm builds it once).
     if (!updatingRgn_ && rgnChanged_) {
         if (!HasBorder() && !IsSizeable(wnd) && !IsIconic(wnd)) {
             rgnChanged_ = false;
