@@ -69,7 +69,9 @@ void TsSkinProvider::PaintMessage(TMessage& m, const TWndMethod& old)
     if (borderForm_ && !animating_ && !IsWindowVisible(borderForm_->Handle()))
         borderForm_->UpdateExBorderPos(true, 255);
     const bool showing = IsWindowVisible(wnd) != 0;
-    if (skinData_->RedrawAllowed()) {
+    // Painting is held while the form is frozen for a skin change. (The link's RedrawAllowed
+    // would hold a plain-container form's client for as long as the form has no focus.)
+    if (!locked_) {
         if (showing) {
             PaintClient(m);
             // A child made while the active child was maximised is maximised too.
@@ -152,8 +154,11 @@ bool TsSkinProvider::OwnRowMessage(TMessage& m, const TWndMethod& old)
         }
         if (IsIconic(wnd)) FlagImageChanged();
         if (animating_ || !IsWindowVisible(wnd) || InState(csLoading) || form_->InState(csLoading) ||
-            form_->InState(csDestroying) || !systemMenu_)
+            form_->InState(csDestroying))
             return true;
+        // A form whose window came after its preparation is prepared now (its window menu).
+        if (!systemMenu_) PrepareForm();
+        if (!systemMenu_) return true;
         if (!ctrlAdapter_) CreateCtrlAdapter();
         if (manager && (!FormImage() || FormImage()->Width() == 0)) UpdateExtBorders(manager->ExtendedBorders());
         PaintNonClient();
