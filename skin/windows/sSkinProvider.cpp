@@ -1050,10 +1050,12 @@ void TsSkinProvider::SnapToWorkArea(int& x, int& y, int width, int height) const
     const auto snap = [this](int& value, int offset, int edge) {
         if (std::abs(value + offset - edge) < SnapBuffer) value = edge - offset;
     };
-    snap(x, width, work.right);
-    snap(y, height, work.bottom);
-    snap(x, 0, work.left);
-    snap(y, 0, work.top);
+    // With the extended border its shadow lies at the edge, the form that far inside.
+    const int e = borderForm_ ? borderForm_->LeftMargin() : 0, top = borderForm_ ? borderForm_->TopMargin() : 0;
+    snap(x, width + e, work.right);
+    snap(y, height + e, work.bottom);
+    snap(x, -e, work.left);
+    snap(y, -top, work.top);
 }
 
 TRect TsSkinProvider::GripRect() const
@@ -1198,7 +1200,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
         }
         lastClientRect_ = client;
         if (!CallOld(m, old)) return;
-        if (ImageSizeChanged()) {
+        if (!AnimationRunning && ImageSizeChanged()) {
             rgnChanged_ = true;
             FlagImageChanged();
             menuLineHeight_ = -1;
@@ -1305,7 +1307,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
         if (CallOld(m, old) && drawNonClientArea_) SendMessageA(wnd, WM_NCPAINT, 0, 0);
         return;
     case CM_MENUCHANGED:
-        if ((form_->FormState() & fsCreating) || !IsWindowVisible(wnd)) {
+        if ((form_->FormState() & fsCreating) || !IsWindowVisible(wnd) || animating_) {
             old(m);
             return;
         }

@@ -331,6 +331,7 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& m)
         if (!systemMenu_) PrepareForm();
         SendMessageA(wnd, WM_NCPAINT, 0, 0);
         if (main && main->mdiForm_) main->mdiForm_->UpdateMDIIcons();
+        if (main && main->form_->HandleAllocated()) SendMessageA(main->form_->Handle(), WM_NCPAINT, 0, 0);
         break;
     case WM_SHOWWINDOW:
         if (m.WParam && child && IsZoomed(wnd)) RefreshMdiMain(false);

@@ -88,11 +88,11 @@ void TsSkinProvider::PaintMessage(TMessage& m, const TWndMethod& old)
         old(m);
         return;
     }
-    // Painting is held: the window is only validated.
+    // Painting is held: the window is only validated (the form's OnPaint would draw over a
+    // half-changed skin).
     if (skinData_->BGChanged) InvalidateRect(wnd, nullptr, FALSE);
     PAINTSTRUCT ps{};
-    const HDC dc = BeginPaint(wnd, &ps);
-    if (!animating_) RunOnPaint(dc);
+    BeginPaint(wnd, &ps);
     EndPaint(wnd, &ps);
     m.Result = 0;
 }
@@ -177,9 +177,10 @@ bool TsSkinProvider::OwnRowMessage(TMessage& m, const TWndMethod& old)
         }
         if (IsWindowVisible(wnd)) {
             // While a show animation is pending the children draw nothing either.
-            if (animating_) SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+            const bool pending = animating_;
+            if (pending) SendMessageA(wnd, WM_SETREDRAW, 0, 0);
             if (!CallOldHidden(m, old)) return true;
-            if (animating_) SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+            if (pending) SendMessageA(wnd, WM_SETREDRAW, 1, 0);
             if (borderForm_) ApplyRegionToBorder();
         } else if (!CallOld(m, old)) {
             return true;
@@ -223,6 +224,9 @@ void TsSkinProvider::OwnRowAfter(const TMessage& m)
     switch (m.Msg) {
     case WM_WINDOWPOSCHANGED:
         UpdateZoomedCaption();
+        break;
+    case WM_SIZE:
+        if (borderForm_ && !AnimationRunning) borderForm_->UpdateExBorderPos(true, 255);
         break;
     case WM_EXITSIZEMOVE:
         if (!borderForm_) break;

@@ -13,10 +13,13 @@
 #include "gui/Menus.h"
 #include "skin/engine/sStyleSimply.h"
 #include "skin/windows/sSkinMenus.h"
+#include "skin/windows/sAnimations.h"
 #include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sVclUtils.h"
 #include "skin/windows/sStart.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxBorderForm.h"
+#include "skin/windows/vxDials.h"
 #include "skin/windows/vxSBAnimation.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
@@ -436,6 +439,95 @@ TEST_F(ProviderBorderMessages, AMaximisedFormKeepsTheSystemCaptionPlusFour)
     ShowWindow(wnd, SW_RESTORE);
     Pump();
     EXPECT_FALSE(provider->ZoomedCaption());
+}
+
+TEST_F(ProviderBorderMessages, TheEndOfAMoveTellsTheWindowsOfTheHook)
+{
+    NewForm();
+    auto* other = TForm::Create<TForm>(Application);
+    other->SetBounds(500, 400, 120, 90);
+    other->HandleNeeded();
+    auto* record = new TvxProvider(nullptr);
+    record->DialogHandle = other->Handle();
+    ProviderList().push_back(record);
+    {
+        TMessageSpy seen(other->Handle(), testrig::SkinCommandsOnly);
+        SendMessageA(wnd, WM_EXITSIZEMOVE, 0, 0);
+        EXPECT_EQ(seen.SkinCommands(), std::vector<int>{18});
+        EXPECT_EQ(old->Count(WM_EXITSIZEMOVE), 1);
+        // Without the border window nobody is told.
+        manager->SetExtendedBorders(false);
+        ASSERT_EQ(provider->BorderWindow(), nullptr);
+        seen.Clear();
+        SendMessageA(wnd, WM_EXITSIZEMOVE, 0, 0);
+        EXPECT_TRUE(seen.SkinCommands().empty());
+    }
+    record->Free();
+}
+
+TEST_F(ProviderBorderMessages, TheSnapKeepsTheShadowOnTheWorkArea)
+{
+    NewForm();
+    ASSERT_NE(provider->BorderForm(), nullptr);
+    const int e = provider->BorderForm()->LeftMargin(), top = provider->BorderForm()->TopMargin();
+    provider->ScreenSnap = true;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT work = info.rcWork;
+    SetWindowPos(wnd, nullptr, work.left + e + 6, work.top + top + 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r = WindowRectOf(wnd);
+    EXPECT_EQ(r.left, work.left + e);
+    EXPECT_EQ(r.top, work.top + top);
+    const int w = r.right - r.left;
+    SetWindowPos(wnd, nullptr, work.right - w - e - 5, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    r = WindowRectOf(wnd);
+    EXPECT_EQ(r.right, work.right - e);
+}
+
+// An unskinned form (its section missing from the skin) still fades out when it is hidden.
+TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
+{
+    manager->AnimEffects().FormHide.Time = 100;
+    NewForm();
+    provider->SkinData().SetSkinSection("NOSUCHSECTION");
+    provider->SkinData().UpdateIndexes();
+    ASSERT_FALSE(provider->IsSkinned());
+    old->Clear();
+    form->Hide();
+    EXPECT_GE(old->Count(WM_WINDOWPOSCHANGED), 1);
+    EXPECT_NE(AnimationWindow, nullptr);
+    EXPECT_FALSE(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+    ASSERT_TRUE(MessageHost::PumpUntil([] { return AnimationWindow == nullptr; }, 3000));
+}
+
+TEST_F(ProviderMessages, AnOpenMenuOverAMaximisedChildHasItsCaptionCovered)
+{
+    auto* main = new TForm(Application);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(100, 80, 420, 320);
+    main->InitializeForm();
+    provider = new TsSkinProvider(main);
+    main->Show();
+    auto* child = new TForm(main);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 160, 110);
+    child->InitializeForm();
+    child->Show();
+    ShowWindow(child->Handle(), SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(provider->ChildMaximised());
+    SendMessageA(main->Handle(), WM_ENTERMENULOOP, FALSE, 0);
+    EXPECT_TRUE(provider->MenuLoop());
+    const HWND cover = provider->CoverWindow();
+    ASSERT_NE(cover, nullptr);
+    const RECT c = WindowRectOf(cover), r = WindowRectOf(main->Handle());
+    EXPECT_EQ(c.left, r.left);
+    EXPECT_EQ(c.top, r.top);
+    EXPECT_EQ(c.bottom - c.top, GetSystemMetrics(SM_CXFRAME) + provider->CaptionHeight(true));
+    SendMessageA(main->Handle(), WM_EXITMENULOOP, FALSE, 0);
+    EXPECT_FALSE(provider->MenuLoop());
+    EXPECT_EQ(provider->CoverWindow(), nullptr);
 }
 
 } // namespace
