@@ -68,7 +68,8 @@ void TsSkinProvider::PaintMessage(TMessage& m, const TWndMethod& old)
     // A border window that a hide left hidden comes back with the form.
     if (borderForm_ && !animating_ && !IsWindowVisible(borderForm_->Handle()))
         borderForm_->UpdateExBorderPos(true, 255);
-    const bool showing = IsWindowVisible(wnd) != 0;
+    // Showing as the form sees it (WM_SETREDRAW 0 takes WS_VISIBLE off the window meanwhile).
+    const bool showing = form_->Showing();
     // Painting is held while the form is frozen for a skin change. (The link's RedrawAllowed
     // would hold a plain-container form's client for as long as the form has no focus.)
     if (!locked_) {
