@@ -305,6 +305,13 @@ void TsSkinProvider::Print(TMessage& m)
         if (!main || main->ActiveMDIChild() != form_ || !IsZoomed(wnd)) return;
     }
     if (!menuInitialised_ && RebuildMenu()) menuInitialised_ = true;
+    // Painting is held while the copy is made; the flag is given back afterwards (left set, the
+    // children would wait for a background change that never ends: skin command 10).
+    struct THold {
+        TsCommonData& link;
+        bool was;
+        ~THold() { link.Updating = was; }
+    } hold{*skinData_, skinData_->Updating};
     skinData_->Updating = true;
     const bool frame = (m.LParam & PRF_NONCLIENT) != 0;
     if (frame && borderForm_) {
