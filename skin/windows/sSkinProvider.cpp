@@ -954,10 +954,12 @@ void TsSkinProvider::RefreshSkin()
             if (TForm* child = form_->ActiveMDIChild(); child && child->HandleAllocated())
                 InvalidateRect(child->Handle(), nullptr, TRUE);
         } else {
-            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            RedrawWindow(wnd, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         }
         if (const HWND client = form_->ClientHandle(); client && IsMDIMain())
-            RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            RedrawWindow(client, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
     ApplyGlobalColor();
     if (mdiForm_) mdiForm_->Connect();

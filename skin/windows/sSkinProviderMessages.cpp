@@ -39,10 +39,7 @@ void InvalidateImage(HWND wnd, TsSkinManager* m, int section, const char* name, 
 
 } // namespace
 
-void TsSkinProvider::RefreshControlsState()
-{
-    PrepareMenus(IsSkinned());
-}
+void TsSkinProvider::RefreshControlsState() { PrepareMenus(IsSkinned()); }
 
 void TsSkinProvider::UpdateZoomedCaption()
 {
@@ -235,7 +232,8 @@ void TsSkinProvider::OwnRowAfter(const TMessage& m)
         for (TvxProvider* p : std::vector<TvxProvider*>(ProviderList())) {
             if (!p) continue;
             HWND target = p->DialogHandle;
-            if (p->SkinProvider && p->SkinProvider->Form()->HandleAllocated()) target = p->SkinProvider->Form()->Handle();
+            if (p->SkinProvider && p->SkinProvider->Form()->HandleAllocated())
+                target = p->SkinProvider->Form()->Handle();
             if (target && IsWindow(target))
                 SendMessageA(target, SM_VELOCONCMD, SkinCommandWParam(cmdModalBorderUpdate), 0);
         }
