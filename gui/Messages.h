@@ -49,6 +49,14 @@ constexpr LRESULT TM_ITEM_CHAR = 0x00000100;
 // TM_ITEM_FOUND with TM_ITEM_VISIBLE (the control and every parent up to the form visible) and
 // TM_ITEM_ENABLED (see QueryControl in gui/Automation.h).
 constexpr UINT TM_CONTROLQUERY = TM_BASE + 2;
+// WM_NCHITTEST as a record: the screen point and the answer (0 until a handler sets one).
+struct TWMNCHitTest {
+    UINT Msg = WM_NCHITTEST;
+    int XPos = 0;
+    int YPos = 0;
+    LRESULT Result = 0;
+};
+
 struct TControlQueryReply {
     LONG left, top, width, height; // in the form's client coordinates
 };

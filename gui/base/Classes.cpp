@@ -90,6 +90,18 @@ void TComponent::SetEventHandler(const std::string& event, const TBoundHandler&)
 
 void TComponent::Notification(TComponent*) {}
 
+void TComponent::InsertNotification(TComponent*) {}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    if (!component || component->owner_ == this) return;
+    if (TComponent* old = component->owner_) old->Remove(component);
+    Insert(component);
+    InsertNotification(component);
+    for (TComponent* c : std::vector<TComponent*>(components_))
+        if (c != component) c->InsertNotification(component);
+}
+
 void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::UnknownProperty(const std::string& name) const

@@ -97,6 +97,12 @@ class TComponent : public TObject {
     virtual void SetEventHandler(const std::string& event, const TBoundHandler& handler);
     // Told when a component that this one may refer to goes away.
     virtual void Notification(TComponent* component);
+    // Told when a component is moved into the owner of this one (InsertComponent): the owner
+    // and every component it owns hear of it.
+    virtual void InsertNotification(TComponent* component);
+    // Takes a component made elsewhere (or without owner) into this owner's list, then tells
+    // this owner and its components (InsertNotification).
+    void InsertComponent(TComponent* component);
     // Places the component in the object that encloses it in a form description.
     virtual void SetParentComponent(TComponent* parent);
 

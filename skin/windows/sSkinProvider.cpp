@@ -333,10 +333,12 @@ int TsSkinProvider::CaptionHeight(bool useSkin) const
     const HWND wnd = form_->HandleAllocated() ? form_->Handle() : nullptr;
     const bool iconic = wnd && IsIconic(wnd);
     if (!iconic && (!HasBorder() || (Style(wnd) & WS_CAPTION) != WS_CAPTION)) return 0;
-    const int skin = useSkin && borderForm_ && SkinManager() ? SkinManager()->SkinData.TitleHeight : 0;
-    if (skin != 0) return skin;
+    int skin = useSkin && borderForm_ && SkinManager() ? SkinManager()->SkinData.TitleHeight : 0;
     const bool tool = form_->BorderStyle() == bsToolWindow || form_->BorderStyle() == bsSizeToolWin;
-    return GetSystemMetrics(tool && !iconic ? SM_CYSMCAPTION : SM_CYCAPTION);
+    const int system = GetSystemMetrics(tool && !iconic ? SM_CYSMCAPTION : SM_CYCAPTION);
+    // A maximised form with its extended border keeps at least the system's caption + 4.
+    if (zoomedCaption_) skin = std::max(skin, system + 4);
+    return skin != 0 ? skin : system;
 }
 
 int TsSkinProvider::SkinnedWidth() const
@@ -730,6 +732,7 @@ void TsSkinProvider::RemoveAdapter()
 void TsSkinProvider::Notification(TComponent* component)
 {
     TComponent::Notification(component);
+    if (component && component == skinData_->FSkinManager) skinData_->SetSkinManager(nullptr);
     if (ctrlAdapter_) ctrlAdapter_->ControlGone(component);
 }
 
@@ -741,7 +744,6 @@ void TsSkinProvider::CloseForm()
 void TsSkinProvider::RefreshFrame()
 {
     FlagImageChanged();
-    skinData_->CtrlFlags |= cfMenuChanged;
     menuRows_ = -1;
     if (form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
 }
@@ -852,14 +854,17 @@ void TsSkinProvider::ProviderWndProc(TMessage& m, const TWndMethod& old)
     }
     if (m.Msg == CM_MENUCHANGED && IsMDIMain()) KeepChildMenu();
     if (!IsSkinned()) {
+        const std::shared_ptr<bool> alive = alive_;
         UnskinnedMessage(m, old);
+        if (*alive) UnskinnedHide(m);
         return;
     }
     if (m.Msg == SM_VELOCONCMD) {
-        SkinnedCommand(m);
+        if (!OwnCommand(m)) SkinnedCommand(m);
     } else if (!MDIMessage(m, old)) {
         const std::shared_ptr<bool> alive = alive_;
-        SkinnedMessage(m, old);
+        if (!OwnRowMessage(m, old)) SkinnedMessage(m, old);
+        if (*alive) OwnRowAfter(m);
         if (*alive && (IsMDIChild() || IsMDIMain())) MDIAfterMessage(m);
     }
 }
@@ -923,8 +928,9 @@ void TsSkinProvider::UnskinnedMessage(TMessage& m, const TWndMethod& old)
 
 void TsSkinProvider::TakeNewSkin(bool skinned)
 {
-    // The window menu is built anew for the new skin.
+    // The window menu is built anew for the new skin; the skinned menus' backgrounds too.
     if (systemMenu_) systemMenu_->UpdateItems(true);
+    TsSkinableMenus::ClearMenuInfo();
     skinData_->UpdateIndexes();
     titleIndex_ = captionIndex_ = -1;
     TitleIndex();
@@ -939,10 +945,14 @@ void TsSkinProvider::TakeNewSkin(bool skinned)
     // An MDI main form's client window follows the skin (the companion is made when missing).
     if (form_->FormStyle() == fsMDIForm) SetMDIFormObject(true);
     if (skinned) {
+        TsSkinableMenus::ClearMenuInfo();
+        if (TsSkinMenus* menus = m->SkinMenus()) menus->SyncActive(true);
+        if (!SkinManagerFlags().Loading) RefreshControlsState();
         if (form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
         WalkControls(nullptr);
         return;
     }
+    if (!SkinManagerFlags().Loading) RefreshControlsState();
     if (!systemMenu_) PrepareForm();
     else UpdateSysMenuStyle(true);
     ApplyGlobalColor();
@@ -964,6 +974,7 @@ void TsSkinProvider::RemoveSkin(TMessage& m)
     menuLineHeight_ = -1;
     titleIndex_ = captionIndex_ = -1;
     BroadcastToControls(form_, m);
+    if (manager) TsSkinableMenus::ClearMenuInfo();
     if (form_->HandleAllocated() && !form_->InState(csDestroying) && manager) {
         UpdateSysMenuStyle(false);
         if (mdiForm_) SetMDIFormObject(false);
@@ -989,18 +1000,36 @@ void TsSkinProvider::RefreshSkin()
     if (drawNonClientArea_) UpdateScrollAdapter();
     menuLineHeight_ = -1;
     menuLineBmp_.reset();
+    if (!SkinManagerFlags().Loading) {
+        if (form_->Menu()) form_->Menu()->Rebuild();
+        RefreshControlsState();
+    }
     if (HasBorder()) rgnChanged_ = true;
     if (!form_->HandleAllocated() || !IsWindowVisible(form_->Handle())) return;
     FlagImageChanged();
     UpdateExtBorders(SkinManager()->ExtendedBorders());
-    RedrawWindow(form_->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    if (!AnimationRunning) {
+        const HWND wnd = form_->Handle();
+        if (ChildMaximised()) {
+            // The maximised child stands in the main form's frame: both painted anew.
+            SendMessageA(wnd, WM_NCPAINT, 0, 0);
+            if (TForm* child = form_->ActiveMDIChild(); child && child->HandleAllocated())
+                InvalidateRect(child->Handle(), nullptr, TRUE);
+        } else {
+            RedrawWindow(wnd, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        }
+        if (const HWND client = form_->ClientHandle(); client && IsMDIMain())
+            RedrawWindow(client, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    }
     ApplyGlobalColor();
     if (mdiForm_) mdiForm_->Connect();
     skinData_->Updating = false;
     if (ctrlAdapter_)
         ctrlAdapter_->BroadcastMessage(
             TMessage{SM_VELOCONCMD, SkinCommandWParam(cmdRefresh), reinterpret_cast<LPARAM>(SkinManager()), 0});
+    if (borderForm_) borderForm_->UpdateExBorderPos(true, 255);
 }
 
 void TsSkinProvider::BackgroundInfo(TsBackgroundInfo& info)
@@ -1069,6 +1098,9 @@ void TsSkinProvider::SkinnedCommand(TMessage& m)
             SendMessageA(form_->Handle(), WM_SETREDRAW, 1, 0);
             RedrawWindow(form_->Handle(), nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            // The MDI main form's client window too.
+            if (const HWND client = form_->ClientHandle(); client && IsMDIMain() && MDIMainProvider() == this)
+                RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         }
         break;
     default:
@@ -1082,10 +1114,12 @@ void TsSkinProvider::SnapToWorkArea(int& x, int& y, int width, int height) const
     const auto snap = [this](int& value, int offset, int edge) {
         if (std::abs(value + offset - edge) < SnapBuffer) value = edge - offset;
     };
-    snap(x, width, work.right);
-    snap(y, height, work.bottom);
-    snap(x, 0, work.left);
-    snap(y, 0, work.top);
+    // With the extended border its shadow lies at the edge, the form that far inside.
+    const int e = borderForm_ ? borderForm_->LeftMargin() : 0, top = borderForm_ ? borderForm_->TopMargin() : 0;
+    snap(x, width + e, work.right);
+    snap(y, height + e, work.bottom);
+    snap(x, -e, work.left);
+    snap(y, -top, work.top);
 }
 
 TRect TsSkinProvider::GripRect() const
@@ -1117,7 +1151,7 @@ int TsSkinProvider::HitTest(POINT screen)
     }
     const int w = WindowWidth(wnd), h = WindowHeight(wnd);
     const int f = FrameWidth(wnd, nullptr, false);
-    if (!IsZoomed(wnd) && IsSizeable(wnd)) {
+    if (!IsZoomed(wnd) && IsSizeable(wnd) && !borderForm_) {
         const bool top = p.y < f, bottom = p.y >= h - f, left = p.x < f, right = p.x >= w - f;
         if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
         if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
@@ -1139,7 +1173,18 @@ int TsSkinProvider::HitTest(POINT screen)
                 return b.HitCode;
         return HTMENU;
     }
-    if (GripVisible()) {
+    // The grip, or the box between the form's two skinned scroll bars.
+    bool inBox = false;
+    if (scrollAdapter_ && (Style(wnd) & WS_HSCROLL) && (Style(wnd) & WS_VSCROLL)) {
+        RECT client{};
+        GetClientRect(wnd, &client);
+        POINT corner{client.right, client.bottom};
+        ClientToScreen(wnd, &corner);
+        ScreenToImage(corner.x, corner.y, corner);
+        inBox = p.x >= corner.x && p.x < corner.x + GetSystemMetrics(SM_CXVSCROLL) && p.y >= corner.y &&
+                p.y < corner.y + GetSystemMetrics(SM_CYHSCROLL);
+    }
+    if (GripVisible() || inBox) {
         const TRect g = GripRect();
         if (p.x >= g.Left && p.x < g.Right && p.y >= g.Top && p.y < g.Bottom) return HTBOTTOMRIGHT;
     }
@@ -1234,7 +1279,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
         }
         lastClientRect_ = client;
         if (!CallOld(m, old)) return;
-        if (ImageSizeChanged()) {
+        if (!AnimationRunning && ImageSizeChanged()) {
             rgnChanged_ = true;
             FlagImageChanged();
             menuLineHeight_ = -1;
@@ -1246,12 +1291,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
         }
         return;
     }
-    case WM_ACTIVATE:
-        if (!CallOld(m, old)) return;
-        if (IsWindowVisible(wnd) && drawNonClientArea_) UpdateScrollAdapter();
-        menuLineHeight_ = -1;
-        if (LOWORD(m.WParam) == WA_ACTIVE && systemMenu_) systemMenu_->UpdateItems(false);
-        return;
     case WM_SETREDRAW:
         redrawOff_ = m.WParam == 1 ? std::max(0, redrawOff_ - 1) : redrawOff_ + 1;
         old(m);
@@ -1267,13 +1306,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
         if (!CallOldHidden(m, old)) return;
         HideCover();
         RefreshNonClient();
-        return;
-    case WM_PAINT:
-        if (form_->ControlState() & csPaintCopy) return;
-        // A border window that a hide left hidden comes back with the form.
-        if (borderForm_ && !animating_ && !IsWindowVisible(borderForm_->Handle()))
-            borderForm_->UpdateExBorderPos(true, 255);
-        PaintClient(m);
         return;
     case WM_QUERYENDSESSION:
         EndSessionFades();
@@ -1324,37 +1356,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
     case WM_NCHITTEST:
         HitTestMessage(m, old);
         return;
-    case WM_NCPAINT:
-        if (!drawNonClientArea_) {
-            old(m);
-            return;
-        }
-        PaintNonClient();
-        m.Result = 0;
-        return;
-    case WM_NCACTIVATE:
-        formActive_ = m.WParam != 0;
-        // A maximised form that its owner hid keeps its image until it is shown again.
-        if (!formActive_ && parentClosing_ == 3) {
-            parentClosing_ = 0;
-        } else if (parentClosing_ != 3) {
-            FlagImageChanged();
-            skinData_->Updating = false;
-        } else if (!borderForm_) {
-            skinData_->Updating = true;
-        }
-        if (!CallOldHidden(m, old)) return;
-        if (HasBorder()) {
-            menuLineHeight_ = -1;
-            if (IsWindowVisible(wnd)) SendMessageA(wnd, WM_NCPAINT, 0, 0);
-        }
-        // The client background follows the form's colour of the new state.
-        if (IsWindowVisible(wnd)) {
-            const TsGeneralData& g = SkinManager()->GeneralData[static_cast<size_t>(skinData_->SkinIndex)];
-            if (g.Color != g.HotColor) InvalidateRect(wnd, nullptr, FALSE);
-        }
-        if (!ctrlAdapter_) CreateCtrlAdapter();
-        return;
     case msgNcUahDrawCaption:
     case WM_ENTERIDLE:
     case msgSkinQuery45132:
@@ -1368,9 +1369,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
     case WM_INITMENUPOPUP:
         InitSysMenuPopup(m);
         old(m);
-        return;
-    case WM_PRINT:
-        Print(m);
         return;
     case WM_PRINTCLIENT:
         return;
@@ -1388,7 +1386,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
         if (CallOld(m, old) && drawNonClientArea_) SendMessageA(wnd, WM_NCPAINT, 0, 0);
         return;
     case CM_MENUCHANGED:
-        if ((form_->FormState() & fsCreating) || !IsWindowVisible(wnd)) {
+        if ((form_->FormState() & fsCreating) || !IsWindowVisible(wnd) || animating_) {
             old(m);
             return;
         }

@@ -56,6 +56,7 @@
 // component may be used with forms only!" (silent in the application's message display).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ constexpr WORD cmdApplicationQuery = 94;  // the answer: the application object
 constexpr WORD cmdClientOffsetQuery = 95; // the answer: client offset X (low word) and Y (high word)
 
 enum TsGripMode { gmNone, gmRightBottom };
+// The extended border's hit test asks this first (TsSkinProvider::OnExtHitTest).
+using TvxNCHitTest = std::function<void(TWMNCHitTest& Msg)>;
 enum TsResizeMode { rmStandard, rmBorder };
 
 // Frame metrics of a window (the border form, when given, is that of extended borders).
@@ -481,11 +484,37 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // the settings above.
     void SetProperty(const std::string& name, const TPropValue& value) override;
     void Loaded() override;
-    // A control of the form that goes away is forgotten by the control adapter.
+    // A control of the form that goes away is forgotten by the control adapter; the manager in
+    // use that goes is cleared from the skin link.
     void Notification(TComponent* component) override;
+
+    // ---- further message rows and skin commands (sSkinProviderMessages.cpp)
+    // Asked first by the extended border's hit test with Result 0; a Result it sets is the code.
+    TvxNCHitTest OnExtHitTest;
+    // A skin manager taken into the form becomes the link's manager when it has none; a windowed
+    // control taken in is offered to the control adapter.
+    void InsertNotification(TComponent* component) override;
+    // The form is maximised with its extended border and the skin's title is lower than the
+    // system's caption + 4: the title band is that high (set on WM_WINDOWPOSCHANGED).
+    bool ZoomedCaption() const { return zoomedCaption_; }
 
 private:
     void ProviderWndProc(TMessage& m, const TWndMethod& old);
+    // (sSkinProviderMessages.cpp) The rows of the skinned form handled there; true when done.
+    bool OwnRowMessage(TMessage& m, const TWndMethod& old);
+    // What those rows add after the message's handling.
+    void OwnRowAfter(const TMessage& m);
+    // Skinned skin commands 18 and 37 (the extended border updated); true when answered.
+    bool OwnCommand(TMessage& m);
+    // Unskinned: a hide starts the hide animation (after the old procedure).
+    void UnskinnedHide(const TMessage& m);
+    // The menus the form owns set to the link's skinned state (unless the manager is designed).
+    void RefreshControlsState();
+    void UpdateZoomedCaption();
+    void PaintMessage(TMessage& m, const TWndMethod& old);
+    bool NcPaintGuarded();
+    bool zoomedCaption_ = false;
+    bool menuLoopCover_ = false; // the caption covered while a maximised child's menu is open
     // The MDI rows of the window messages; true when the message is done.
     bool MDIMessage(TMessage& m, const TWndMethod& old);
     // What an MDI main form or child does after the message's own handling.

@@ -3,6 +3,7 @@
 // handed to the animations of sAnimations.h.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sSkinManager.h"
@@ -165,7 +166,16 @@ bool TsSkinProvider::ShowWithAnimation(TMessage& m, const TWndMethod& old)
     const bool layered = MakeTransparentLayered(wnd);
     const int finalAlpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
     if (!layered && form_->AlphaBlend()) form_->SetAlphaBlendValue(0);
+    // The visible children draw nothing until the animation has their image.
+    std::vector<HWND> children;
+    for (int i = 0; i < form_->ControlCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(form_->Controls(i)); c && c->Visible() && c->HandleAllocated())
+            children.push_back(c->Handle());
+    for (HWND c : children)
+        SendMessageA(c, WM_SETREDRAW, 0, 0);
     if (!CallOld(m, old)) return false;
+    for (HWND c : children)
+        if (IsWindow(c)) SendMessageA(c, WM_SETREDRAW, 1, 0);
     animating_ = false;
     if (borderForm_) AnimShowBorderForm(*borderForm_, show.Time, finalAlpha, show.Mode);
     else AnimShowForm(form_, show.Time, finalAlpha, show.Mode);

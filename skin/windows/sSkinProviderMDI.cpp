@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "gui/Forms.h"
 #include "skin/engine/sMaskData.h"
@@ -301,12 +302,24 @@ bool TsSkinProvider::MDIMessage(TMessage& m, const TWndMethod& old)
     case WM_ENTERMENULOOP:
         // The menu of the main form opens while a child is maximised over its area.
         if (child) return false;
-        if (ChildMaximised()) menuLoop_ = true;
+        if (ChildMaximised() && !menuLoop_) {
+            menuLoop_ = true;
+            // A window over the caption while the menu is open (the system draws the
+            // maximised child's buttons anew meanwhile).
+            ShowCover(false);
+            if (const HWND cover = CoverWindow()) {
+                RECT r{};
+                GetWindowRect(wnd, &r);
+                SetWindowPos(cover, nullptr, 0, 0, r.right - r.left,
+                             FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
         old(m);
         return true;
     case WM_EXITMENULOOP:
         if (child) return false;
-        menuLoop_ = false;
+        if (std::exchange(menuLoop_, false)) HideCover();
         old(m);
         return true;
     default:
@@ -372,6 +385,7 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& m)
         if (!systemMenu_) PrepareForm();
         SendMessageA(wnd, WM_NCPAINT, 0, 0);
         if (main && main->mdiForm_) main->mdiForm_->UpdateMDIIcons();
+        if (main && main->form_->HandleAllocated()) SendMessageA(main->form_->Handle(), WM_NCPAINT, 0, 0);
         break;
     case WM_SHOWWINDOW:
         if (m.WParam && child && IsZoomed(wnd)) RefreshMdiMain(false);

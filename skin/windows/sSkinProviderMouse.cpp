@@ -513,7 +513,8 @@ void TsSkinProvider::DrawOutline(int x, int y)
 void TsSkinProvider::EndOutlineDrag(int x, int y, bool cancelled)
 {
     if (!drag.dragging || drag.provider != this) return;
-    DrawOutline(x, y);
+    // A cancelled drag has no cursor point: the outline is only taken away.
+    if (!cancelled) DrawOutline(x, y);
     if (GetCapture() == form_->Handle()) ReleaseCapture();
     drag.dragging = false;
     Polyline(drag.dc, drag.outline);
@@ -522,9 +523,9 @@ void TsSkinProvider::EndOutlineDrag(int x, int y, bool cancelled)
     drag.dc = nullptr;
     sizingCode_ = 0;
     const RECT r = drag.outline;
-    const bool moved = drag.moving;
     drag.provider = nullptr;
-    if (cancelled && !moved) return;
+    // A cancelled move or size leaves the form where it was.
+    if (cancelled) return;
     // An MDI child's place is in its client window's coordinates.
     POINT topLeft{r.left, r.top};
     if (IsMDIChild())

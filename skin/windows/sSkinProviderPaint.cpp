@@ -373,25 +373,3 @@ void TsSkinProvider::PaintClientBackground(HDC dc)
     }
     if (!dc) ReleaseDC(wnd, target);
 }
-
-void TsSkinProvider::Print(TMessage& m)
-{
-    if (InState(csLoading) || (form_->FormState() & fsCreating) || form_->InState(csDestroying)) return;
-    const HDC dc = reinterpret_cast<HDC>(m.WParam);
-    if (!dc) return;
-    const HWND wnd = form_->Handle();
-    if (drawNonClientArea_ && (m.LParam & PRF_NONCLIENT)) {
-        if (!HasBorder() && IsSizeable(wnd)) PrintBorderStrips(dc, form_->BorderWidth() + 3);
-        else PrintFrame(dc);
-    }
-    if (!(m.LParam & PRF_CLIENT)) return;
-    const int saved = SaveDC(dc);
-    POINT origin{};
-    GetViewportOrgEx(dc, &origin);
-    if (drawNonClientArea_ && (m.LParam & PRF_NONCLIENT))
-        SetViewportOrgEx(dc, origin.x + ClientOffsetX(), origin.y + ClientOffsetY(), nullptr);
-    IntersectClipRect(dc, 0, 0, ClientWidth(wnd), ClientHeight(wnd));
-    PrintClient(dc, false);
-    RunOnPaint(dc);
-    RestoreDC(dc, saved);
-}

@@ -396,6 +396,14 @@ int TvxBorderForm::HitTest(POINT screen)
 {
     const HWND owner = ParentHandle();
     if (!owner || !IsWindowEnabled(owner)) return -1;
+    // The form's own answer first (OnExtHitTest): a code it sets is taken as it stands.
+    if (provider_ && provider_->OnExtHitTest) {
+        TWMNCHitTest ask;
+        ask.XPos = screen.x;
+        ask.YPos = screen.y;
+        provider_->OnExtHitTest(ask);
+        if (ask.Result != 0) return static_cast<int>(ask.Result);
+    }
     RECT ownerRect{}, r{};
     GetWindowRect(owner, &ownerRect);
     GetWindowRect(Handle(), &r);
