@@ -38,13 +38,6 @@ void Pump(DWORD ms = 100) { MessageHost::Pump(ms); }
 
 constexpr int Margin = 10;
 
-RECT WindowRectOf(HWND wnd)
-{
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    return r;
-}
-
 // The calls of one window, in order.
 std::vector<TLayeredCall> CallsOf(const TLayeredRecorder& rec, HWND wnd)
 {
@@ -102,56 +95,9 @@ std::vector<HWND> LayeredToolWindows()
     return found;
 }
 
-class ExtBorders : public TProbeSkinTest {
+class ExtBorders : public TBorderFormTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        TProbeSkinTest::SetUpTestSuite();
-        SkinWindowsStart();
-    }
-    void SetUp() override
-    {
-        UseProbeSkin("ProbeShadow");
-        manager->SetAllowGlowing(false);
-        TvxAnimEffects& a = manager->AnimEffects();
-        a.SkinChanging.Active = false;
-        a.FormShow.Time = 0;
-        a.FormHide.Time = 0;
-        manager->SetExtendedBorders(true);
-    }
-    void TearDown() override
-    {
-        AnimationsEnd();
-        TProbeSkinTest::TearDown();
-    }
-    // The pointer is parked away first: a form shown under a pointer that a test before left
-    // there hears of it leaving later, when the X server's events arrive, and drops a hot button.
-    TForm* NewSkinnedForm(TFormBorderStyle style = bsSizeable, bool show = true)
-    {
-        SetCursorPos(0, 0);
-        auto* f = TForm::Create<TForm>(Application);
-        f->SetBorderStyle(style);
-        f->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
-        f->SetBounds(150, 150, 320, 200);
-        f->SetCaption("Kasse");
-        provider = new TsSkinProvider(f);
-        if (show) {
-            f->Show();
-            SetForegroundWindow(f->Handle());
-            Pump();
-        }
-        wnd = f->Handle();
-        return f;
-    }
-    // A screen point at the centre of a title button.
-    POINT ButtonPoint(int code)
-    {
-        const TRect b = provider->ButtonByCode(code)->Rect;
-        const RECT r = WindowRectOf(wnd);
-        return POINT{r.left + (b.Left + b.Right) / 2, r.top + (b.Top + b.Bottom) / 2};
-    }
-    TsSkinProvider* provider = nullptr;
-    HWND wnd = nullptr;
+    void SetUp() override { UseExtendedBorders(); }
 };
 
 TEST_F(ExtBorders, BorderWindowStylesPlaceRegionAndHitCodes)

@@ -22,8 +22,20 @@
 #include "skin/engine/sStart.h"
 #include "skin/engine/tests/TestSkins.h"
 #include "skin/windows/sConnect.h"
+#include "skin/windows/sAnimations.h"
 #include "skin/windows/sFade.h"
+#include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sStart.h"
 #include "skin/windows/vxSBUtils.h"
+#include "tests/support/MessageHost.h"
+
+// The window's rectangle on the screen.
+inline RECT WindowRectOf(HWND wnd)
+{
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return r;
+}
 
 // The window's size (its window rectangle).
 inline SIZE WindowSize(HWND wnd)
@@ -133,6 +145,77 @@ protected:
         AdaptersEnd();
         TProbeSkinTest::TearDownTestSuite();
     }
+};
+
+// Extended borders on, the skin change's, show's and hide's animations off.
+inline void ExtendedBordersWithoutAnimations(TsSkinManager* m)
+{
+    TvxAnimEffects& a = m->AnimEffects();
+    a.SkinChanging.Active = false;
+    a.FormShow.Time = 0;
+    a.FormHide.Time = 0;
+    m->SetExtendedBorders(true);
+}
+
+// The rig with window skinning started (form providers, title bars, the window hook): Use
+// chooses a probe skin without glows; UseExtendedBorders the shadow probe with extended borders
+// and no animations.
+class TFormProbeTest : public TProbeSkinTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        TProbeSkinTest::SetUpTestSuite();
+        SkinWindowsStart();
+    }
+    void Use(const std::string& skin)
+    {
+        delete manager;
+        UseProbeSkin(skin);
+        manager->SetAllowGlowing(false);
+    }
+    void UseExtendedBorders()
+    {
+        Use("ProbeShadow");
+        ExtendedBordersWithoutAnimations(manager);
+    }
+};
+
+// A skinned form with extended borders, its provider and window: the border tests' rig.
+class TBorderFormTest : public TFormProbeTest {
+protected:
+    void TearDown() override
+    {
+        AnimationsEnd();
+        TProbeSkinTest::TearDown();
+    }
+    // The pointer is parked away first: a form shown under a pointer that a test before left
+    // there hears of it leaving later, when the X server's events arrive, and drops a hot button.
+    TForm* NewSkinnedForm(TFormBorderStyle style = bsSizeable, bool show = true)
+    {
+        SetCursorPos(0, 0);
+        auto* f = TForm::Create<TForm>(Application);
+        f->SetBorderStyle(style);
+        f->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+        f->SetBounds(150, 150, 320, 200);
+        f->SetCaption("Kasse");
+        provider = new TsSkinProvider(f);
+        if (show) {
+            f->Show();
+            SetForegroundWindow(f->Handle());
+            MessageHost::Pump(100);
+        }
+        wnd = f->Handle();
+        return f;
+    }
+    // A screen point at the centre of a title button.
+    POINT ButtonPoint(int code)
+    {
+        const TRect b = provider->ButtonByCode(code)->Rect;
+        const RECT r = WindowRectOf(wnd);
+        return POINT{r.left + (b.Left + b.Right) / 2, r.top + (b.Top + b.Bottom) / 2};
+    }
+    TsSkinProvider* provider = nullptr;
+    HWND wnd = nullptr;
 };
 
 class TProbeControl : public TCustomControl {

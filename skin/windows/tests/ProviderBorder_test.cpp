@@ -36,13 +36,6 @@ namespace {
 
 void Pump(DWORD ms = 100) { MessageHost::Pump(ms); }
 
-RECT WindowRectOf(HWND wnd)
-{
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    return r;
-}
-
 uint32_t Argb(TColor c)
 {
     const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(c));
@@ -51,19 +44,9 @@ uint32_t Argb(TColor c)
 
 COLORREF ImagePixel(TBitmap* image, int x, int y) { return GetPixel(image->Canvas().Handle(), x, y); }
 
-class ProviderBorder : public TProbeSkinTest {
+class ProviderBorder : public TBorderFormTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        TProbeSkinTest::SetUpTestSuite();
-        SkinWindowsStart();
-    }
     void SetUp() override { UseSkin("ProbeShadow"); }
-    void TearDown() override
-    {
-        AnimationsEnd();
-        TProbeSkinTest::TearDown();
-    }
     void UseSkin(const std::string& name)
     {
         if (manager) {
@@ -71,32 +54,9 @@ protected:
             Pump(20);
             return;
         }
-        UseProbeSkin(name);
-        manager->SetAllowGlowing(false);
-        TvxAnimEffects& a = manager->AnimEffects();
-        a.SkinChanging.Active = false;
-        a.FormShow.Time = 0;
-        a.FormHide.Time = 0;
-        manager->SetExtendedBorders(true);
+        Use(name);
+        ExtendedBordersWithoutAnimations(manager);
     }
-    TForm* NewSkinnedForm(TFormBorderStyle style = bsSizeable, bool show = true)
-    {
-        auto* f = TForm::Create<TForm>(Application);
-        f->SetBorderStyle(style);
-        f->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
-        f->SetBounds(150, 150, 320, 200);
-        f->SetCaption("Kasse");
-        provider = new TsSkinProvider(f);
-        if (show) {
-            f->Show();
-            SetForegroundWindow(f->Handle());
-            Pump();
-        }
-        wnd = f->Handle();
-        return f;
-    }
-    TsSkinProvider* provider = nullptr;
-    HWND wnd = nullptr;
 };
 
 TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)

@@ -35,13 +35,6 @@ LRESULT Command(HWND wnd, WORD command, LPARAM lParam = 0)
     return SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(command), lParam);
 }
 
-RECT WindowRectOf(HWND wnd)
-{
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    return r;
-}
-
 // A main menu that counts how often it is built again.
 class TCountingMenu : public TMainMenu {
 public:
@@ -351,11 +344,7 @@ protected:
     {
         UseProbeSkin("ProbeShadow");
         manager->SetAllowGlowing(false);
-        TvxAnimEffects& a = manager->AnimEffects();
-        a.SkinChanging.Active = false;
-        a.FormShow.Time = 0;
-        a.FormHide.Time = 0;
-        manager->SetExtendedBorders(true);
+        ExtendedBordersWithoutAnimations(manager);
     }
 };
 

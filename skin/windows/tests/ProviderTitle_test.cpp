@@ -34,20 +34,9 @@ COLORREF Piece(const char* key, int state)
     return static_cast<COLORREF>(skintest::ProbePiece(skintest::ProbeImage("Probe", "GLOBALINFO", key), state, 4));
 }
 
-class ProviderTitle : public TProbeSkinTest {
+class ProviderTitle : public TFormProbeTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        TProbeSkinTest::SetUpTestSuite();
-        SkinWindowsStart();
-    }
     void SetUp() override { Use("Probe"); }
-    void Use(const std::string& skin)
-    {
-        delete manager;
-        UseProbeSkin(skin);
-        manager->SetAllowGlowing(false);
-    }
     // A skinned form; below: a hook under the provider that writes down the messages the old
     // procedure gets.
     TForm* NewSkinnedForm(unsigned icons = biSystemMenu | biMinimize | biMaximize)

@@ -76,20 +76,9 @@ POINT Centre(HWND wnd, const TRect& r)
     return POINT{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
 }
 
-class TitleBar : public TProbeSkinTest {
+class TitleBar : public TFormProbeTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        TProbeSkinTest::SetUpTestSuite();
-        SkinWindowsStart();
-    }
     void SetUp() override { Use("Probe"); }
-    void Use(const std::string& skin)
-    {
-        delete manager;
-        UseProbeSkin(skin);
-        manager->SetAllowGlowing(false);
-    }
     TForm* NewSkinnedForm(TFormBorderStyle style = bsSizeable, unsigned icons = biSystemMenu | biMinimize | biMaximize)
     {
         auto* f = TForm::Create<TForm>(Application);
