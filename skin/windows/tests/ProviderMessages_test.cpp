@@ -57,6 +57,17 @@ protected:
         TAdapterProbeTest::TearDown();
     }
     // A form whose own procedure (below the provider) and whole chain (above it) are spied on.
+    // A skinned MDI main form, shown.
+    TForm* NewMDIMain()
+    {
+        auto* main = new TForm(Application);
+        main->SetFormStyle(fsMDIForm);
+        main->SetBounds(100, 80, 420, 320);
+        main->InitializeForm();
+        provider = new TsSkinProvider(main);
+        main->Show();
+        return main;
+    }
     TForm* NewForm(TFormBorderStyle style = bsSizeable, bool show = true)
     {
         form = TForm::Create<TForm>(Application);
@@ -231,12 +242,7 @@ TEST_F(ProviderMessages, SkinCommandsClearTheMenuCacheAndRefreshTheMenus)
 
 TEST_F(ProviderMessages, PrintingAnMDIMainFormPrintsItsClientWindow)
 {
-    auto* main = new TForm(Application);
-    main->SetFormStyle(fsMDIForm);
-    main->SetBounds(100, 80, 420, 320);
-    main->InitializeForm();
-    provider = new TsSkinProvider(main);
-    main->Show();
+    TForm* main = NewMDIMain();
     Pump();
     const HWND client = main->ClientHandle();
     ASSERT_NE(client, nullptr);
@@ -492,12 +498,7 @@ TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
 
 TEST_F(ProviderMessages, AnOpenMenuOverAMaximisedChildHasItsCaptionCovered)
 {
-    auto* main = new TForm(Application);
-    main->SetFormStyle(fsMDIForm);
-    main->SetBounds(100, 80, 420, 320);
-    main->InitializeForm();
-    provider = new TsSkinProvider(main);
-    main->Show();
+    TForm* main = NewMDIMain();
     auto* child = new TForm(main);
     child->SetFormStyle(fsMDIChild);
     child->SetBounds(10, 10, 160, 110);
