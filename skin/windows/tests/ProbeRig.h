@@ -178,6 +178,24 @@ protected:
         Use("ProbeShadow");
         ExtendedBordersWithoutAnimations(manager);
     }
+    // The form as the title tests use it ("Kasse" at 150, 150, 320 x 200, the given title
+    // buttons) with a provider, shown in front unless asked not to.
+    TForm* SkinForm(TForm* f, unsigned icons = biSystemMenu | biMinimize | biMaximize, bool show = true)
+    {
+        f->SetBorderIcons(icons);
+        f->SetBounds(150, 150, 320, 200);
+        f->SetCaption("Kasse");
+        provider = new TsSkinProvider(f);
+        if (show) {
+            f->Show();
+            SetForegroundWindow(f->Handle());
+            MessageHost::Pump(100);
+        }
+        wnd = f->Handle();
+        return f;
+    }
+    TsSkinProvider* provider = nullptr;
+    HWND wnd = nullptr;
 };
 
 // A skinned form with extended borders, its provider and window: the border tests' rig.
@@ -195,17 +213,7 @@ protected:
         SetCursorPos(0, 0);
         auto* f = TForm::Create<TForm>(Application);
         f->SetBorderStyle(style);
-        f->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
-        f->SetBounds(150, 150, 320, 200);
-        f->SetCaption("Kasse");
-        provider = new TsSkinProvider(f);
-        if (show) {
-            f->Show();
-            SetForegroundWindow(f->Handle());
-            MessageHost::Pump(100);
-        }
-        wnd = f->Handle();
-        return f;
+        return SkinForm(f, biSystemMenu | biMinimize | biMaximize, show);
     }
     // A screen point at the centre of a title button.
     POINT ButtonPoint(int code)
@@ -214,8 +222,6 @@ protected:
         const RECT r = WindowRectOf(wnd);
         return POINT{r.left + (b.Left + b.Right) / 2, r.top + (b.Top + b.Bottom) / 2};
     }
-    TsSkinProvider* provider = nullptr;
-    HWND wnd = nullptr;
 };
 
 class TProbeControl : public TCustomControl {

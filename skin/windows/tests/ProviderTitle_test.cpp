@@ -46,16 +46,7 @@ protected:
             below.push_back(m.Msg);
             inherited(m);
         });
-        f->SetBorderIcons(icons);
-        f->SetBounds(150, 150, 320, 200);
-        f->SetCaption("Kasse");
-        provider = new TsSkinProvider(f);
-        f->Show();
-        SetForegroundWindow(f->Handle());
-        Pump();
-        wnd = f->Handle();
-        last = f;
-        return f;
+        return last = SkinForm(f, icons);
     }
     TForm* form() const { return last; }
     COLORREF ButtonPixel(int code) const
@@ -64,8 +55,6 @@ protected:
         return WindowPixel(wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
     int Count(UINT msg) const { return static_cast<int>(std::count(below.begin(), below.end(), msg)); }
-    TsSkinProvider* provider = nullptr;
-    HWND wnd = nullptr;
     TForm* last = nullptr;
     std::vector<UINT> below;
 };

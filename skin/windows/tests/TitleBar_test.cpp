@@ -83,16 +83,7 @@ protected:
     {
         auto* f = TForm::Create<TForm>(Application);
         f->SetBorderStyle(style);
-        f->SetBorderIcons(icons);
-        f->SetBounds(150, 150, 320, 200);
-        f->SetCaption("Kasse");
-        provider = new TsSkinProvider(f);
-        f->Show();
-        SetForegroundWindow(f->Handle());
-        Pump();
-        wnd = f->Handle();
-        last = f;
-        return f;
+        return last = SkinForm(f, icons);
     }
     TForm* form() const { return last; }
     // The pixel of the image at a button's centre.
@@ -102,8 +93,6 @@ protected:
         return WindowPixel(wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
     int TitleBottom() const { return GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION); }
-    TsSkinProvider* provider = nullptr;
-    HWND wnd = nullptr;
     TForm* last = nullptr;
 };
 
