@@ -9,20 +9,9 @@
 
 #include "gui/Forms.h"
 #include "gui/Menus.h"
+#include "tests/support/GroupedMenu.h"
 
 namespace {
-
-TMainMenu* NewMenu(TForm* form, std::vector<std::pair<const char*, int>> items)
-{
-    auto* menu = new TMainMenu(form);
-    for (const auto& [caption, group] : items) {
-        auto* item = new TMenuItem(form);
-        item->SetCaption(caption);
-        item->SetGroupIndex(group);
-        menu->Items()->Add(item);
-    }
-    return menu;
-}
 
 // The captions of a window's menu bar, in its order.
 std::vector<std::string> BarTexts(HWND wnd)

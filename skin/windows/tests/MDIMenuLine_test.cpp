@@ -12,6 +12,7 @@
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
 #include "skin/windows/tests/ProbeRig.h"
+#include "tests/support/GroupedMenu.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
 #include "tests/support/WindowProbes.h"
@@ -23,18 +24,6 @@ using testrig::HitCodeAt;
 COLORREF SmallPiece(const char* key, int state)
 {
     return static_cast<COLORREF>(skintest::ProbePiece(skintest::ProbeImage("Probe", "GLOBALINFO", key), state, 4));
-}
-
-TMainMenu* NewMenu(TForm* form, const std::vector<std::pair<const char*, int>>& items)
-{
-    auto* menu = new TMainMenu(form);
-    for (const auto& [caption, group] : items) {
-        auto* item = new TMenuItem(form);
-        item->SetCaption(caption);
-        item->SetGroupIndex(group);
-        menu->Items()->Add(item);
-    }
-    return menu;
 }
 
 class MDIMenuLine : public TAdapterProbeTest {
