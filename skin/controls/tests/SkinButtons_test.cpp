@@ -183,7 +183,7 @@ TEST_F(SkinButtons, ButtonIsOwnerDrawnAndCutWhileSkinnedAndShowsEachStatesBorder
     DeleteObject(rgn);
 }
 
-TEST_F(SkinButtons, ClicksReachOnClickAndTheModalResultSkinnedOrNotButNotAReleaseAlone)
+TEST_F(SkinButtons, ClicksReachOnClickSkinnedOrNotAndASkinnedButtonsReleaseOfAnyMouseButtonNeedsAPressOnIt)
 {
     for (const bool skinned : {true, false}) {
         SCOPED_TRACE(skinned ? "skinned" : "plain");
@@ -195,11 +195,28 @@ TEST_F(SkinButtons, ClicksReachOnClickAndTheModalResultSkinnedOrNotButNotAReleas
         SendMessageA(b->Handle(), BM_CLICK, 0, 0);
         EXPECT_EQ(clicks, 1);
         EXPECT_EQ(form->ModalResult(), mrOk);
-        mouseUps = 0;
-        PostMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(40, 14));
-        Pump();
-        EXPECT_EQ(mouseUps, 0);
-        EXPECT_EQ(clicks, 1);
+        // Skinned, a release of any mouse button reaches OnMouseUp only after a press on the
+        // button; the plain button passes every release on.
+        const struct {
+            const char* name;
+            UINT down, up;
+            WPARAM key;
+        } mouseButtons[] = {{"left", WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+                            {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON},
+                            {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}};
+        for (const auto& mb : mouseButtons) {
+            SCOPED_TRACE(mb.name);
+            mouseUps = 0;
+            PostMessageA(b->Handle(), mb.up, 0, MAKELPARAM(40, 14));
+            Pump();
+            EXPECT_EQ(mouseUps, skinned ? 0 : 1);
+            PostMessageA(b->Handle(), mb.down, mb.key, MAKELPARAM(40, 14));
+            Pump();
+            PostMessageA(b->Handle(), mb.up, 0, MAKELPARAM(40, 14));
+            Pump();
+            EXPECT_EQ(mouseUps, skinned ? 1 : 2);
+        }
+        EXPECT_EQ(clicks, 2); // the left press and release
         // The real pointer: over the button and away again.
         RECT r;
         GetWindowRect(b->Handle(), &r);
