@@ -36,6 +36,7 @@
 #include "skin/windows/vxGlow.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/SoakRounds.h"
+#include "tests/support/ThemeRecorder.h"
 #include "tests/support/WindowProbes.h"
 
 using namespace skintest;
@@ -472,6 +473,19 @@ TEST_F(SkinButtons, CheckBoxShowsItsSkinGlyphTogglesOnReleaseAndReportsItsState)
     EXPECT_FALSE(box->Checked());
     EXPECT_EQ(clicks, 4);
     box->SetChecked(true);
+    VclUtilsStart(); // the theme's entry points, as the program's module start binds them
+    {
+        // A change of the focus cues: the skinned box switches its window's visual theme off.
+        testrig::TThemeRecorder themes(false);
+        SendMessageA(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+        ASSERT_EQ(themes.Calls().size(), ThemesEnabled() ? 1u : 0u);
+        for (const testrig::TThemeCall& c : themes.Calls()) {
+            EXPECT_EQ(c.Wnd, h);
+            EXPECT_EQ(c.SubAppName, L" ");
+            EXPECT_EQ(c.SubIdList, L" ");
+        }
+    }
+    VclUtilsEnd();
 
     manager->SetActive(false); // the window's own state and the plain size come back
     EXPECT_EQ(SendMessageA(h, BM_GETCHECK, 0, 0), BST_CHECKED);
