@@ -649,6 +649,7 @@ TEST_F(SkinButtons, PublishedPropertiesReachTheControlsAccessors)
         {button, "WordWrap", 0, 0, [&] { return button->WordWrap; }},
         {bit, "Down", 1, 1, [&] { return bit->Down(); }},
         {bit, "Blend", 150, 100, [&] { return bit->Blend(); }},
+        {bit, "TextOffset", -3, -3, [&] { return bit->TextOffset(); }},
         {bit, "NumGlyphs", 3, 3, [&] { return bit->NumGlyphs(); }},
         {bit, "Layout", blGlyphTop, blGlyphTop, [&] { return bit->Layout(); }},
         {bit, "Margin", 7, 7, [&] { return bit->Margin(); }},
@@ -746,6 +747,11 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     BlendBitmapRect(&dst, 0, 0, clFuchsia, 0.5, TRect{0, 0, 0, 0}, &src);
     EXPECT_EQ(Px(b, 8, 20), GetPixel(dst.Canvas().Handle(), 0, 0));
     b->SetBlend(0);
+    // The list's background colour is the key colour: a glyph of that colour is left out.
+    list->SetBkColor(static_cast<TColor>(glyph));
+    b->Invalidate();
+    EXPECT_EQ(Px(b, 40, 20), Px(b, 8, 20));
+    list->SetBkColor(clNone);
 
     delete list;
     EXPECT_EQ(b->Images(), nullptr);
@@ -875,6 +881,10 @@ TEST_F(SkinButtons, BitBtnShowsANewCaptionKeepsOneSetWhileHiddenAndDrawsAListGly
     const TRect r = b->GlyphRect(0);
     InvalidateRect(b->Handle(), nullptr, TRUE);
     EXPECT_EQ(Px(b, r.Left + 8, r.Top + 8), glyph);
+    list->SetBkColor(static_cast<TColor>(glyph)); // a key colour only for the skinned glyph
+    InvalidateRect(b->Handle(), nullptr, TRUE);
+    EXPECT_EQ(Px(b, r.Left + 8, r.Top + 8), glyph);
+    list->SetBkColor(clNone);
     b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
     EXPECT_TRUE(b->SkinData().MouseAbove);
     b->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(b));
@@ -945,6 +955,12 @@ TEST_F(SkinButtons, ToolButtonGlyphsTakeTheListOfTheStateAndTheBarsPlacing)
         EXPECT_EQ(bmp.Canvas().Pixel(row.left - 1, row.top), RGB(255, 255, 255));
         EXPECT_EQ(bmp.Canvas().Pixel(row.left, row.top + 16), RGB(255, 255, 255));
     }
+    // The list's background colour is the key colour: a glyph of that colour is left out.
+    button.Images->SetBkColor(static_cast<TColor>(normal));
+    button.ShowCaptions = false; // the glyph at (13, 12)
+    FillDC(bmp.Canvas().Handle(), TRect{0, 0, 40, 40}, clWhite);
+    DrawBtnGlyph(&bmp, button, 0);
+    EXPECT_EQ(bmp.Canvas().Pixel(20, 20), RGB(255, 255, 255));
 }
 
 int LiveGlows()
