@@ -419,6 +419,12 @@ void TControl::MouseMessage(TMessage& m)
     case WM_RBUTTONUP:
         if (OnMouseUp) OnMouseUp(this, mbRight, shift, x, y);
         break;
+    case WM_MBUTTONDOWN:
+        if (OnMouseDown) OnMouseDown(this, mbMiddle, shift, x, y);
+        break;
+    case WM_MBUTTONUP:
+        if (OnMouseUp) OnMouseUp(this, mbMiddle, shift, x, y);
+        break;
     case WM_MOUSEMOVE:
         if (OnMouseMove) OnMouseMove(this, shift, x, y);
         break;

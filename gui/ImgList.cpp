@@ -42,9 +42,21 @@ void TCustomImageList::SetSize(int width, int height)
     HandleNeeded();
 }
 
+namespace {
+COLORREF ListColor(TColor c) { return c == clNone ? CLR_NONE : c == clDefault ? CLR_DEFAULT : ColorToRGB(c); }
+} // namespace
+
 void TCustomImageList::HandleNeeded()
 {
-    if (!handle_) handle_ = ImageList_Create(width_, height_, ILC_COLOR32 | ILC_MASK, 4, 4);
+    if (handle_) return;
+    handle_ = ImageList_Create(width_, height_, ILC_COLOR32 | ILC_MASK, 4, 4);
+    if (handle_) ImageList_SetBkColor(handle_, ListColor(bkColor_));
+}
+
+void TCustomImageList::SetBkColor(TColor c)
+{
+    bkColor_ = c;
+    if (handle_) ImageList_SetBkColor(handle_, ListColor(c));
 }
 
 int TCustomImageList::Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
@@ -74,7 +86,7 @@ void TCustomImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const
     p.hdcDst = dc;
     p.x = x;
     p.y = y;
-    p.rgbBk = CLR_NONE;
+    p.rgbBk = ListColor(bkColor_);
     p.rgbFg = CLR_DEFAULT;
     p.fStyle = ILD_NORMAL;
     p.fState = enabled ? ILS_NORMAL : ILS_SATURATE;

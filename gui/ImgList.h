@@ -5,6 +5,7 @@
 //   list.SetSize(16, 16);              // empties the list
 //   list.Add(&picture, nullptr);       // 16 x 16 picture, no mask: -1 when it failed
 //   list.Draw(canvas, 4, 4, 0, true);  // item 0 at (4, 4)
+//   list.SetBkColor(clWhite);          // transparent parts of the images drawn white
 //
 // The platform's list is made with the first SetSize or Add; Handle() is none until then.
 #pragma once
@@ -34,9 +35,14 @@ class TCustomImageList : public TComponent {
     // greyed. Nothing for an index outside the list.
     void Draw(HDC dc, int x, int y, int index, bool enabled) const;
     void Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const;
+    // The background colour: drawn where an image is transparent. clNone (the default): none,
+    // what the DC holds shows through.
+    TColor BkColor() const { return bkColor_; }
+    void SetBkColor(TColor c);
 
 private:
     void HandleNeeded();
     int width_ = 16, height_ = 16;
+    TColor bkColor_ = clNone;
     HIMAGELIST handle_ = nullptr;
 };

@@ -176,7 +176,10 @@ void TListBox::CreateParams(TCreateParams& p)
     if (tabWidth_ != 0) p.style |= LBS_USETABSTOPS;
     // Columns: the entries run down a column and on into the next; the list scrolls sideways.
     if (columns_ > 0) p.style = (p.style & ~static_cast<DWORD>(WS_VSCROLL)) | LBS_MULTICOLUMN | WS_HSCROLL;
-    if (borderStyle_ == bsSingle) p.exStyle |= WS_EX_CLIENTEDGE;
+    if (borderStyle_ == bsSingle) {
+        if (ctl3D_) p.exStyle |= WS_EX_CLIENTEDGE;
+        else p.style |= WS_BORDER;
+    }
 }
 
 void TListBox::StyleChanged()
@@ -254,6 +257,13 @@ void TListBox::SetBorderStyle(TBorderStyle style)
     StyleChanged();
 }
 
+void TListBox::SetCtl3D(bool on)
+{
+    if (on == ctl3D_) return;
+    ctl3D_ = on;
+    Perform(CM_CTL3DCHANGED);
+}
+
 void TListBox::SetUpdateState(bool updating)
 {
     if (!handle_) return;
@@ -321,6 +331,12 @@ void TListBox::DestroyWnd()
 
 void TListBox::WndProc(TMessage& m)
 {
+    if (m.Msg == CM_CTL3DCHANGED) {
+        // The other border needs a window of its own.
+        if (borderStyle_ == bsSingle && !InState(csLoading) && handle_) RecreateWnd();
+        TWinControl::WndProc(m);
+        return;
+    }
     if (m.Msg == CN_COMMAND) {
         if (HIWORD(m.WParam) == LBN_SELCHANGE) {
             if (OnChange) OnChange(this);
@@ -498,6 +514,7 @@ void TListBox::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "TabWidth")) SetTabWidth(v.AsInt());
     else if (SameText(name, "BorderStyle"))
         SetBorderStyle(static_cast<TBorderStyle>(IdentToInt(v, kListBorderStyles, name)));
+    else if (SameText(name, "Ctl3D")) SetCtl3D(v.AsBool());
     else if (SameText(name, "Style")) SetStyle(static_cast<TListBoxStyle>(IdentToInt(v, kListBoxStyles, name)));
     else if (SameText(name, "ItemHeight")) SetItemHeight(v.AsInt());
     else if (SameText(name, "Sorted")) SetSorted(v.AsBool());

@@ -101,9 +101,13 @@ class TListBox : public TWinControl {
     // Tab stops every TabWidth dialog units (0: the window's own); negative values are 0.
     int TabWidth() const { return tabWidth_; }
     void SetTabWidth(int width);
-    // bsSingle: a sunken edge; bsNone: none.
+    // bsSingle: with Ctl3D (the default) a sunken edge of 2 pixels, without it a line of 1
+    // pixel (WS_BORDER); bsNone: none. A change of either makes the window anew (Ctl3D through
+    // CM_CTL3DCHANGED, not while loading).
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool on);
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
     TLBGetDataEvent OnData;
@@ -172,6 +176,7 @@ private:
     TCanvas canvas_;
     TListBoxStyle style_ = lbStandard;
     TBorderStyle borderStyle_ = bsSingle;
+    bool ctl3D_ = true;
     bool extendedSelect_ = true, integralHeight_ = false;
     int tabWidth_ = 0;
     int virtualCount_ = 0;

@@ -245,9 +245,6 @@ void TsAlphaListBox::WndProc(TMessage& m)
             RedrawWindow(handle_, nullptr, nullptr, kRedrawAll);
         }
         break;
-    case CM_CTL3DCHANGED:
-        if (BorderStyle() == bsSingle && !InState(csLoading) && HandleAllocated()) RecreateWnd();
-        break;
     case CM_SHOWINGCHANGED:
         RefreshAdapter();
         break;

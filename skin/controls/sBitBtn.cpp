@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui/ActnList.h"
+#include "gui/base/Handles.h"
 #include "gui/base/SysUtils.h"
 #include "skin/engine/sMessages.h"
 #include "skin/engine/sAlphaBitmap.h"
@@ -100,6 +101,11 @@ void TsBitBtn::SetImageIndex(int index)
     Changed();
 }
 
+void TsBitBtn::SetTextOffset(int offset)
+{
+    if (StoreIfChanged(textOffset_, offset)) Changed();
+}
+
 void TsBitBtn::Notification(TComponent* component)
 {
     TsButtonControl::Notification(component);
@@ -131,6 +137,7 @@ void TsBitBtn::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "ShowCaption")) SetShowCaption(v.AsBool());
     else if (SameText(name, "DrawOverBorder")) SetDrawOverBorder(v.AsBool());
     else if (SameText(name, "ImageIndex")) SetImageIndex(v.AsInt());
+    else if (SameText(name, "TextOffset")) SetTextOffset(v.AsInt());
     else if (SameText(name, "Alignment")) SetAlignment(static_cast<TAlignment>(IdentToInt(v, alignments, name)));
     else if (SameText(name, "TextAlignment"))
         SetTextAlignment(static_cast<TAlignment>(IdentToInt(v, alignments, name)));
@@ -255,11 +262,19 @@ void TsBitBtn::DrawBitmapGlyph(TBitmap& target, const TRect& r, int state)
 }
 
 namespace {
+// The colour a list's glyphs are drawn over and then left out: the list's background colour,
+// 0xFF00FF when it has none.
+TColor KeyColorOf(const TCustomImageList& list)
+{
+    return list.BkColor() == clNone || list.BkColor() == clDefault ? clFuchsia
+                                                                   : static_cast<TColor>(ColorToRGB(list.BkColor()));
+}
+
 // The list's item on a bitmap of the given size filled with the key colour first.
 std::unique_ptr<TBitmap> ItemOverKey(const TCustomImageList& list, int index, int width, int height)
 {
     auto work = CreateBmp24(width, height);
-    work->Canvas().Brush().SetColor(clFuchsia);
+    work->Canvas().Brush().SetColor(KeyColorOf(list));
     work->Canvas().FillRect(RECT{0, 0, width, height});
     list.Draw(work->Canvas(), 0, 0, index, true);
     return work;
@@ -268,14 +283,21 @@ std::unique_ptr<TBitmap> ItemOverKey(const TCustomImageList& list, int index, in
 
 void TsBitBtn::DrawListGlyph(TBitmap& target, const TRect& r, int state, bool skinned)
 {
+    const bool enabled = Enabled();
+    const bool grey = enabled ? skinned && state == 0 && grayed_ : (DisabledGlyphKind & (1u << dgGrayed)) != 0;
+    if (!skinned && !grey) {
+        // Without a skin the list draws its item as it does anywhere.
+        const TSavedDC saved(target.Canvas().Handle());
+        IntersectClipRect(target.Canvas().Handle(), r.Left, r.Top, r.Right, r.Bottom);
+        images_->Draw(target.Canvas(), r.Left, r.Top, imageIndex_, true);
+        return;
+    }
     // The item over the key colour, then copied without it: greyed, or (skinned) blended with
     // what lies below by the disabled half or by Blend in the normal state.
-    const TColor key = clFuchsia;
+    const TColor key = KeyColorOf(*images_);
     const auto item = ItemOverKey(*images_, imageIndex_, r.Right - r.Left, r.Bottom - r.Top);
     TBitmap& work = *item;
-    const bool enabled = Enabled();
-    if (enabled ? skinned && state == 0 && grayed_ : (DisabledGlyphKind & (1u << dgGrayed)) != 0)
-        GrayBitmapExceptColor(&work, key);
+    if (grey) GrayBitmapExceptColor(&work, key);
     const double factor = !skinned                   ? 0.0
                           : !enabled                 ? ((DisabledGlyphKind & (1u << dgBlended)) ? 0.5 : 0.0)
                           : state == 0 && blend_ > 0 ? blend_ / 100.0
@@ -492,5 +514,5 @@ void DrawBtnGlyph(TBitmap* bmp, const TsToolButtonGlyph& button, UINT itemState)
     }
     if (state == 2) at = TPoint{at.X + 1, at.Y + 1};
     const auto item = ItemOverKey(*list, button.ImageIndex, lw, lh);
-    CopyBitmapExceptColor(bmp, item.get(), at.X, clFuchsia, at.Y);
+    CopyBitmapExceptColor(bmp, item.get(), at.X, KeyColorOf(*list), at.Y);
 }

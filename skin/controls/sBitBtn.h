@@ -11,7 +11,8 @@
 // border image over glyph and caption. Blend (0..100, clamped) is the glyph's transparency in
 // the normal state, Grayed greys it there; DisabledGlyphKind gives the disabled look. A 32-bit
 // Glyph is drawn with its alpha (and, Reflected, a mirror fading out below it); a Glyph of
-// another depth has its bottom-left pixel as transparent colour. Its background is its cache:
+// another depth has its bottom-left pixel as transparent colour. A list glyph leaves out the
+// pixels of the list's BkColor (0xFF00FF when the list has none). Its background is its cache:
 // WM_ERASEBKGND answers 0 while skinned. A new caption is taken without flicker and shown; a
 // resize leaves the glows of other controls alone.
 //
@@ -49,6 +50,9 @@ class TsBitBtn : public TsButtonControl<TBitBtn, 94> {
     void SetImages(TCustomImageList* images);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index);
+    // Stored with the button (0 at first); the layout does not read it.
+    int TextOffset() const { return textOffset_; }
+    void SetTextOffset(int offset);
     // The glyph's looks while the button is disabled: bits 1 << dgBlended (half transparent)
     // and 1 << dgGrayed (grey).
     unsigned DisabledGlyphKind = 1u << dgBlended;
@@ -104,6 +108,7 @@ private:
     TAlignment alignment_ = taCenter, textAlignment_ = taCenter;
     TCustomImageList* images_ = nullptr;
     int imageIndex_ = -1;
+    int textOffset_ = 0;
 };
 
 // The empty routine the skin manager calls at fixed points (after construction, in Loaded,
@@ -122,7 +127,7 @@ struct TsToolButtonGlyph {
     bool ShowCaptions = false; // the caption below the glyph
     bool DropDown = false;     // a button with a drop-down arrow
 };
-// The tool button's glyph onto bmp for the custom-draw item state: the list's item without its
-// key-colour pixels, centred (above the caption when captions show, 8 pixels left for the
+// The tool button's glyph onto bmp for the custom-draw item state: the list's item without the
+// pixels of the list's BkColor (0xFF00FF when it has none), centred (above the caption when captions show, 8 pixels left for the
 // arrow), or 5 pixels from the left in list style; pressed or checked one pixel down and right.
 void DrawBtnGlyph(TBitmap* bmp, const TsToolButtonGlyph& button, UINT itemState);

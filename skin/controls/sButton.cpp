@@ -524,20 +524,7 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::WndProc(TMessa
         }
     }
     if (!SkinnedNow()) {
-        switch (m.Msg) {
-        case WM_LBUTTONDOWN:
-            pressedHere_ = true;
-            break;
-        case WM_LBUTTONUP:
-            if (!pressedHere_) {
-                this->DefaultHandler(m);
-                return;
-            }
-            pressedHere_ = false;
-            break;
-        default:
-            break;
-        }
+        // The plain button: every release reaches OnMouseUp, as the class library's does.
         TsLinkedControl<Base, Kind>::WndProc(m);
         return;
     }
@@ -667,12 +654,18 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::WndProc(TMessa
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
         if (this->Enabled()) {
             MouseDownStep(m);
             return;
         }
         break;
     case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
         if (this->Enabled()) {
             MouseUpStep(m);
             return;

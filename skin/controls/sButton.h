@@ -19,6 +19,8 @@
 // rectangle less the transparent corner pixels of the border image. Entering, leaving,
 // pressing and releasing fade between the looks; the glow goes on focus loss and on resizing.
 // Clicks reach Click (OnClick, the form's modal result) skinned or not, also from BM_CLICK.
+// While skinned, a release of any mouse button (left, right, middle) reaches OnMouseUp only
+// after a press on the button; without a skin every release does, as on the plain button.
 //
 // A quick release shows the pressed look for 30 ms while messages are handled; a button freed
 // meanwhile (by a timer, a posted close) is not touched again. While the left button presses

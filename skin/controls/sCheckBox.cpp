@@ -524,12 +524,13 @@ void TsCheckBox::WndProc(TMessage& m)
         TCheckBox::WndProc(m);
         return;
     }
-    if (HandleControlMessage(m, sd)) return;
     if (m.Msg == WM_UPDATEUISTATE && sd.Skinned(false)) {
-        // The platform's theme would draw the box's focus cues over the skin.
+        // The platform's theme would draw the box's focus cues over the skin. Before the link's
+        // own handling, which takes the message from any skinned control.
         if (ThemesEnabled()) CallSetWindowTheme(handle_, L" ", L" ");
         return;
     }
+    if (HandleControlMessage(m, sd)) return;
     if (!skinned) {
         switch (m.Msg) {
         case WM_LBUTTONDOWN:

@@ -93,6 +93,9 @@ TsCustomComboBox::TsCustomComboBox(TComponent* owner)
 
 TsCustomComboBox::~TsCustomComboBox()
 {
+    // The window goes while the combo is whole, as with Free: its edit and list children still
+    // ask the combo (and its skin link) while they are destroyed.
+    BeforeDestruction();
     FreeListAdapter();
     boundLabel_.reset();
 }

@@ -16,6 +16,7 @@ TsFrameImage FrameImageOf(const TsMaskData& mask, const TsPictureRows& pic)
 {
     TsFrameImage f;
     f.Picture = pic.Lines;
+    f.OwnPicture = mask.Bmp != nullptr;
     f.R = mask.R;
     f.ImageCount = Signed(mask.ImageCount);
     f.MaskType = Signed(mask.MaskType);

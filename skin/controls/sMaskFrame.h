@@ -8,10 +8,12 @@
 //   SetWindowRgn(handle, rgn.release(), TRUE);          // rounded where the corners are
 //
 // Every cut takes the pixels out of the region (RGN_DIFF), so cutting the same corners twice
-// leaves the region as one cut does. A record without a manager, a missing picture, an image
-// that sMaskFrameRows.h rejects (state count below 1, mask type other than 0 or 1, negative
-// border widths or wider than a frame, a rectangle outside the picture) and a bitmap below
-// 2 x 2 or not of 24 or 32 bits leave bitmap and region as they are.
+// leaves the region as one cut does. The record's numbers are read as sMaskFrameRows.h reads
+// them: a state count below 1 is one state (of the whole own bitmap), a mask type of 2 or more
+// divides the height without masking, borders wider than a frame are drawn as they are. A
+// record without a manager, a missing picture, negative border widths, a rectangle outside the
+// picture, a negative mask type (for the frame) and a bitmap below 2 x 2 or not of 24 or 32
+// bits leave bitmap and region as they are.
 #pragma once
 
 #include <windows.h>

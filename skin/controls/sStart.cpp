@@ -127,6 +127,8 @@ void BitBtnProperties()
         "ImageIndex", [](B& b) { return b.ImageIndex(); }, [](B& b, long long v) { b.SetImageIndex(AsInt(v)); });
     Ordinal<B>(
         "Blend", [](B& b) { return b.Blend(); }, [](B& b, long long v) { b.SetBlend(AsInt(v)); });
+    Ordinal<B>(
+        "TextOffset", [](B& b) { return b.TextOffset(); }, [](B& b, long long v) { b.SetTextOffset(AsInt(v)); });
     Flag<B>(
         "Grayed", [](B& b) { return b.Grayed(); }, [](B& b, bool v) { b.SetGrayed(v); });
     Flag<B>(

@@ -226,14 +226,15 @@ void AlphaOverBackground(const TvxScanLines& dst, TPoint point, const TvxScanLin
         }
 }
 
-void MaskedCopy(const TvxScanLines& dst, TPoint point, const TvxScanLines& src, const TRect& frame, int maskDistance)
+void MaskedCopy(const TvxScanLines& dst, TPoint point, const TvxScanLines& src, const TRect& frame, int maskDistance,
+                bool skipTransparent)
 {
     if (!Colour(src) || maskDistance < 0) return;
     TRect f = frame;
     // The frame and its mask both inside the source before any pixel is read.
     f.Bottom = std::min(f.Bottom, src.Height - maskDistance);
     ForCopy(dst, point, src, f, [&](uint8_t* d, const uint8_t* p) {
-        if (SameRGB(p, TransparentColor)) return;
+        if (skipTransparent && SameRGB(p, TransparentColor)) return;
         const uint8_t* m = maskDistance > 0 ? p + maskDistance * src.RowStep : nullptr;
         for (int i = 0; i < 3; ++i)
             d[i] = Byte((p[i] * 256 + (d[i] - p[i]) * (m ? m[i] : 0)) >> 8);

@@ -71,10 +71,12 @@ void AlphaOverBackground(const TvxScanLines& dst, TPoint point, const TvxScanLin
                          const TvxScanLines* background, TPoint bgOffset, TColor bgColor);
 // The masked copy of a skin image: frame (right and bottom outside) of src to point of dst;
 // the mask of a picture pixel lies maskDistance rows below it (0: no mask band, the picture
-// shows). For each picture pixel other than 0xFF00FF: channel := (picture x 256 +
-// (destination - picture) x mask channel) >> 8, limited to 0..255, so a black mask shows the
-// picture and a white one keeps the destination. Rows whose mask lies outside src are cut.
-void MaskedCopy(const TvxScanLines& dst, TPoint point, const TvxScanLines& src, const TRect& frame, int maskDistance);
+// shows). For each picture pixel (other than 0xFF00FF with skipTransparent): channel :=
+// (picture x 256 + (destination - picture) x mask channel) >> 8, limited to 0..255, so a black
+// mask shows the picture and a white one keeps the destination. Rows whose mask lies outside
+// src are cut.
+void MaskedCopy(const TvxScanLines& dst, TPoint point, const TvxScanLines& src, const TRect& frame, int maskDistance,
+                bool skipTransparent = true);
 // dst (src's height x src's width, the same depth) := src turned a quarter: clockwise (x, y)
 // goes to (H - 1 - y, x), otherwise to (y, W - 1 - x), W and H being src's width and height.
 void RotateRows(const TvxScanLines& src, const TvxScanLines& dst, bool clockwise);

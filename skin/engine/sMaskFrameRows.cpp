@@ -31,10 +31,17 @@ void Fit(int& a, int& b, int size)
 bool Empty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 } // namespace
 
-int TsFrameImage::FrameWidth() const
+TsFrameImage TsFrameImage::Normalised() const
 {
-    return ImageCount < 1 ? 0 : static_cast<int>((int64_t{R.Right} - R.Left) / ImageCount);
+    TsFrameImage n = *this;
+    if (n.ImageCount < 1) {
+        n.ImageCount = 1;
+        if (n.OwnPicture) n.R = TRect{0, 0, Picture.Width, Picture.Height};
+    }
+    return n;
 }
+
+int TsFrameImage::FrameWidth() const { return static_cast<int>((int64_t{R.Right} - R.Left) / std::max(ImageCount, 1)); }
 int TsFrameImage::FrameHeight() const
 {
     return MaskType < 0 ? 0 : static_cast<int>((int64_t{R.Bottom} - R.Top) / (int64_t{MaskType} + 1));
@@ -45,9 +52,7 @@ bool TsFrameImage::Usable() const
     const TvxScanLines& p = Picture;
     if (!p.Scan0 || (p.BytesPerPixel != 3 && p.BytesPerPixel != 4)) return false;
     if (R.Left < 0 || R.Top < 0 || R.Right > p.Width || R.Bottom > p.Height || Empty(R)) return false;
-    if ((MaskType != 0 && MaskType != 1) || ImageCount < 1 || FrameWidth() < 1 || FrameHeight() < 1) return false;
-    if (W.L < 0 || W.T < 0 || W.R < 0 || W.B < 0) return false;
-    return int64_t{W.L} + W.R <= FrameWidth() && int64_t{W.T} + W.B <= FrameHeight();
+    return W.L >= 0 && W.T >= 0 && W.R >= 0 && W.B >= 0;
 }
 
 TsBorderWidths ShrinkFrameBorders(TsBorderWidths w, int width, int height)
@@ -80,7 +85,7 @@ void CopyMaskRows(const TvxScanLines& dst, const TRect& dstRect, const TsFrameIm
 
     const TvxScanLines& pic = image.Picture;
     if (band > 0) {
-        MaskedCopy(dst, at, pic, s, band);
+        MaskedCopy(dst, at, pic, s, band, transparent);
         if (!transparent || !runs) return;
     }
     for (int y = s.Top; y < s.Bottom; ++y) {
@@ -104,21 +109,34 @@ void CopyMaskRows(const TvxScanLines& dst, const TRect& dstRect, const TsFrameIm
     }
 }
 
-std::vector<TsPiece> PaintFrameRows(const TvxScanLines& dst, const TsFrameImage& image, int state, bool fillMiddle,
+std::vector<TsPiece> PaintFrameRows(const TvxScanLines& dst, const TsFrameImage& record, int state, bool fillMiddle,
                                     std::vector<TRect>* runs)
 {
     std::vector<TsPiece> stretched;
-    if (!RowsUsable(dst) || !image.Usable()) return stretched;
+    const TsFrameImage image = record.Normalised();
+    // A mask type of -1 would divide the height by 0; below it the frame height is negative.
+    if (!RowsUsable(dst) || !image.Usable() || image.MaskType < 0) return stretched;
     const TsBorderWidths w = ShrinkFrameBorders(image.W, dst.Width, dst.Height);
     const int fw = image.FrameWidth(), fh = image.FrameHeight();
     const int left = image.R.Left + fw * std::clamp(state, 0, image.ImageCount - 1);
     const TRect frame{left, image.R.Top, left + fw, image.R.Top + fh};
     const bool stretch = (image.Flags & 1) && image.MaskType != 1;
     const bool middle = fillMiddle && (image.Flags & 4);
-    for (const TsPiece& p : BorderPieces(TRect{0, 0, dst.Width, dst.Height}, frame, w, image.W, stretch, middle)) {
-        if (p.Corner) CopyMaskRows(dst, p.Dst, image, p.Src, true, runs);
-        else if (stretch) stretched.push_back(p);
-        else CopyMaskRows(dst, p.Dst, image, p.Src, false, nullptr);
+    // The middle parts are 0 wide where the record's widths pass the frame; cut to the frame,
+    // the widths keep that without overflowing.
+    const TsBorderWidths cut{std::min(image.W.L, fw), std::min(image.W.T, fh), std::min(image.W.R, fw),
+                             std::min(image.W.B, fh)};
+    for (TsPiece p : BorderPieces(TRect{0, 0, dst.Width, dst.Height}, frame, w, cut, stretch, middle)) {
+        if (p.Corner) {
+            CopyMaskRows(dst, p.Dst, image, p.Src, true, runs);
+        } else if (stretch) {
+            // Borders wider than a frame can reach past the image: only its own pixels stretch.
+            p.Src = TRect{std::max(p.Src.Left, image.R.Left), std::max(p.Src.Top, image.R.Top),
+                          std::min(p.Src.Right, image.R.Right), std::min(p.Src.Bottom, image.R.Bottom)};
+            if (!Empty(p.Src)) stretched.push_back(p);
+        } else {
+            CopyMaskRows(dst, p.Dst, image, p.Src, false, nullptr);
+        }
     }
     return stretched;
 }

@@ -12,11 +12,15 @@
 //            inwards, the last copy cut: the top side gets columns 4..15 of the frame at x 4,
 //            16, 28, 40 and columns 4..11 at x 52
 // Mask type 1 images blend their picture through the mask half below it (MaskedCopy of
-// sBitmapEffects.h: black shows the picture, white keeps the rows); 0xFF00FF picture pixels of
-// such an image are never drawn.
+// sBitmapEffects.h: black shows the picture, white keeps the rows); their 0xFF00FF picture
+// pixels are left out only where the copy is transparent (the corners).
 //
-// Rows of another depth than 24 or 32 bits or below 2 x 2 pixels, and images that
-// TsFrameImage::Usable rejects, get nothing painted and give no rectangle.
+// The record's numbers are taken as a skin gives them: a state count below 1 is 1 (the whole
+// own picture then being the image), a mask type of 2 and above divides the rectangle's height
+// as it says without masking, and border widths wider than a frame are drawn as they are (the
+// middle part is then 0 wide that way: no sides along it). Rows of another depth than 24 or 32 bits or below 2 x 2
+// pixels, and images that TsFrameImage::Usable rejects, get nothing painted and give no
+// rectangle; nor does a frame painting of a negative mask type (-1 would divide by 0).
 #pragma once
 
 #include <vector>
@@ -28,19 +32,21 @@
 // A skin image as the frame painting reads it, its numbers taken from the image's record (the
 // 16-bit fields as signed values).
 struct TsFrameImage {
-    TvxScanLines Picture; // the own bitmap of the image, or the skin's master bitmap
-    TRect R;              // the image in Picture, right and bottom outside
-    int ImageCount = 1;   // state frames side by side
-    int MaskType = 0;     // 0 picture only, 1 the lower half of R is the picture's mask
-    unsigned Flags = 0;   // draw mode: 1 stretch the sides and middle (not for mask type 1), 4 paint the middle
-    TsBorderWidths W;     // the record's border widths
+    TvxScanLines Picture;    // the own bitmap of the image, or the skin's master bitmap
+    bool OwnPicture = false; // Picture is the image's own bitmap
+    TRect R;                 // the image in Picture, right and bottom outside
+    int ImageCount = 1;      // state frames side by side; below 1: one
+    int MaskType = 0;        // bands of R's height: 1 the lower half of R is the picture's mask
+    unsigned Flags = 0;      // draw mode: 1 stretch the sides and middle (not for mask type 1), 4 paint the middle
+    TsBorderWidths W;        // the record's border widths
 
-    int FrameWidth() const;  // R's width div ImageCount (0 for a count below 1)
-    int FrameHeight() const; // R's height div (MaskType + 1)
-    // A picture of 24 or 32 bits with R inside it, MaskType 0 or 1, ImageCount 1 or more,
-    // frames at least 1 x 1, and border widths of 0 or more that fit one frame together
-    // (WL + WR <= frame width, WT + WB <= frame height). Both routines below do nothing for an
-    // image that is not usable.
+    // The record as the frame painting reads it: a state count below 1 becomes 1, and then,
+    // with an own picture, R the whole picture.
+    TsFrameImage Normalised() const;
+    int FrameWidth() const;  // R's width div ImageCount (a count below 1 taken as 1)
+    int FrameHeight() const; // R's height div (MaskType + 1); 0 for a negative mask type
+    // A picture of 24 or 32 bits with R inside it and not empty, and border widths of 0 or
+    // more. Both routines below do nothing for an image that is not usable.
     bool Usable() const;
 };
 
@@ -61,12 +67,13 @@ TsBorderWidths ShrinkFrameBorders(TsBorderWidths w, int width, int height);
 void CopyMaskRows(const TvxScanLines& dst, const TRect& dstRect, const TsFrameImage& image, const TRect& src,
                   bool transparent, std::vector<TRect>* runs);
 
-// Paints the frame of a state (min(state, ImageCount - 1), 0 for negative states) over all
-// of dst: the widths fitted by ShrinkFrameBorders; the corners transparent (their runs
-// appended to runs when given); the sides, each only when the frame's middle part (inside
-// the record's widths) is at least a pixel long that way, repeated as BorderPieces lays them
-// out; the middle likewise with fillMiddle and flag 4. With flag 1 (mask type 0) the sides and
-// the middle are stretched instead: those pieces are not drawn but returned, for the caller
-// to stretch (halftone) from the picture.
+// Paints the frame of a state (min(state, ImageCount - 1), 0 for negative states) of the
+// normalised image over all of dst: the widths fitted by ShrinkFrameBorders; the corners
+// transparent (their runs appended to runs when given); the sides, each only when the frame's
+// middle part (inside the record's widths) is at least a pixel long that way, repeated as
+// BorderPieces lays them out; the middle likewise with fillMiddle and flag 4. Every piece is
+// taken from inside the image. With flag 1 (mask type other than 1) the sides and the middle
+// are stretched instead: those pieces are not drawn but returned (cut to the image), for the
+// caller to stretch (halftone) from the picture. Nothing for a negative mask type.
 std::vector<TsPiece> PaintFrameRows(const TvxScanLines& dst, const TsFrameImage& image, int state, bool fillMiddle,
                                     std::vector<TRect>* runs);

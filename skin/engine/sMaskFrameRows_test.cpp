@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <tuple>
@@ -187,6 +188,61 @@ TEST(MaskFrameRows, PartsAreCutToTheImageAndToTheRowsRightEdgeIncluded)
                  nullptr);
     EXPECT_EQ(v.Px(0, 0), Back);
     EXPECT_EQ(v.Px(2, 2), Back);
+    // Mask type 1 (a black mask): a 0xFF00FF picture pixel is drawn unless the copy is
+    // transparent.
+    const Coded button(Probe("BUTTON"));
+    for (const bool transparent : {false, true}) {
+        Target m(10, 6);
+        CopyMaskRows(m.rows.Lines(), TRect{0, 0, 10, 6}, button.image, TRect{1, 0, 11, 6}, transparent, nullptr);
+        EXPECT_EQ(m.Px(0, 0), transparent ? Back : 0xFF00FFu);
+        EXPECT_EQ(m.Px(5, 5), TestColor(button.id, 0, 4));
+    }
+}
+
+TEST(MaskFrameRows, StateCountsMaskTypesAndWidthsAreTakenAsTheRecordGivesThem)
+{
+    const Coded panel(Probe("PANEL")); // 3 states of 20 x 16, widths 4, at picture column 1
+    const auto painted = [&](void (*change)(TsFrameImage&), int state = 0) {
+        TsFrameImage image = panel.image;
+        change(image);
+        auto t = std::make_unique<Target>(30, 20);
+        PaintFrameRows(t->rows.Lines(), image, state, true, nullptr);
+        return t;
+    };
+    // A state count below 1: one state, the whole rectangle (the frames of state 0 and 2 meet).
+    for (auto* change : {+[](TsFrameImage& i) { i.ImageCount = 0; }, +[](TsFrameImage& i) { i.ImageCount = -1; }}) {
+        auto t = painted(change, 2);
+        EXPECT_EQ(t->Px(3, 0), TestColor(panel.id, 0, 0));
+        EXPECT_EQ(t->Px(26, 0), TestColor(panel.id, 2, 2));
+    }
+    // ... of an image with its own picture: the whole picture, its black spare column first.
+    EXPECT_EQ(painted([](TsFrameImage& i) { i.ImageCount = 0, i.OwnPicture = true; })->Px(0, 3), 0u);
+    EXPECT_EQ(painted([](TsFrameImage& i) { i.OwnPicture = true; })->Px(0, 3), TestColor(panel.id, 0, 0));
+    // Mask type 2: frames 16 / 3 = 5 high copied as they are; no middle rows, so no left side.
+    {
+        auto t = painted([](TsFrameImage& i) { i.MaskType = 2; });
+        EXPECT_EQ(t->Px(0, 19), TestColor(panel.id, 0, 3)); // the bottom corner from frame rows 1..4
+        EXPECT_EQ(t->Px(10, 19), TestColor(panel.id, 0, 4));
+        EXPECT_EQ(t->Px(0, 10), Back);
+    }
+    // Borders wider than a frame: drawn as wide as they are, the top and bottom sides left out.
+    {
+        auto t = painted([](TsFrameImage& i) { i.W.L = 17; });
+        EXPECT_EQ(t->Px(16, 3), TestColor(panel.id, 0, 2));
+        EXPECT_EQ(t->Px(10, 5), TestColor(panel.id, 0, 4));
+        EXPECT_EQ(t->Px(20, 1), Back);
+        auto huge = painted([](TsFrameImage& i) { i.W.L = i.W.R = INT_MAX; }); // 15 and 15 in 30
+        EXPECT_EQ(huge->Px(3, 0), TestColor(panel.id, 0, 0));
+    }
+    // A mask type of -1 gives no frame (its height would divide by 0); a part copy is plain.
+    {
+        auto t = painted([](TsFrameImage& i) { i.MaskType = -1; });
+        EXPECT_EQ(t->Px(3, 0), Back);
+        TsFrameImage image = panel.image;
+        image.MaskType = -1;
+        CopyMaskRows(t->rows.Lines(), TRect{0, 0, 30, 20}, image, TRect{1, 0, 21, 16}, false, nullptr);
+        EXPECT_EQ(t->Px(3, 0), TestColor(panel.id, 0, 0));
+    }
 }
 
 TEST(MaskFrameRows, RejectedImagesAndRowsLeaveEverythingUnchanged)
@@ -197,15 +253,7 @@ TEST(MaskFrameRows, RejectedImagesAndRowsLeaveEverythingUnchanged)
         void (*spoil)(TsFrameImage&);
     } cases[] = {
         {"no picture", [](TsFrameImage& i) { i.Picture = TvxScanLines{}; }},
-        {"state count 0", [](TsFrameImage& i) { i.ImageCount = 0; }},
-        {"state count -1", [](TsFrameImage& i) { i.ImageCount = -1; }},
-        {"more states than columns", [](TsFrameImage& i) { i.ImageCount = 100; }},
-        {"mask type 2", [](TsFrameImage& i) { i.MaskType = 2; }},
-        {"mask type -1", [](TsFrameImage& i) { i.MaskType = -1; }},
         {"negative width", [](TsFrameImage& i) { i.W.T = -1; }},
-        {"widths wider than a frame", [](TsFrameImage& i) { i.W.L = 17; }},
-        {"widths higher than a frame", [](TsFrameImage& i) { i.W.B = 13; }},
-        {"widths beyond any size", [](TsFrameImage& i) { i.W.L = i.W.R = INT_MAX; }},
         {"rectangle outside the picture", [](TsFrameImage& i) { i.R.Right += 3; }},
         {"rectangle above the picture", [](TsFrameImage& i) { i.R.Top = -1; }},
     };

@@ -143,6 +143,34 @@ TEST_F(ProbeFrame, CopyMaskPartCutsItsDestinationToTheBitmapRightEdgeIncluded)
     EXPECT_TRUE(testrig::SameRegion(rgn.get(), expected.get()));
 }
 
+TEST_F(ProbeFrame, StateCountsMaskTypesAndBordersOfTheRecordArePaintedAsTheyStand)
+{
+    const struct {
+        const char* what;
+        void (*change)(TsMaskData&);
+        int state, x, y;
+        TColor expected;
+    } records[] = {
+        // One state of the whole rectangle: frame 0's left corner, frame 2's right one.
+        {"state count 0", [](TsMaskData& d) { d.ImageCount = 0; }, 2, 3, 0, ProbePiece(panel, 0, 0)},
+        {"state count -1", [](TsMaskData& d) { d.ImageCount = 0xFFFF; }, 2, 26, 0, ProbePiece(panel, 2, 2)},
+        // Frames 16 / 3 = 5 high: the bottom corner from their rows 1..4, no side between.
+        {"mask type 2", [](TsMaskData& d) { d.MaskType = 2; }, 0, 0, 19, ProbePiece(panel, 0, 3)},
+        {"mask type 2, no side", [](TsMaskData& d) { d.MaskType = 2; }, 0, 0, 10, static_cast<TColor>(Back)},
+        // The left border 17 wide: it reaches into the frame's right corner and middle.
+        {"border wider than the middle", [](TsMaskData& d) { d.WL = 17; }, 0, 16, 3, ProbePiece(panel, 0, 2)},
+        // The right border 300 wide takes the whole 30 pixels: the frame lands 10 to the right.
+        {"border wider than the frame", [](TsMaskData& d) { d.WR = 300; }, 0, 10, 5, ProbePiece(panel, 0, 3)},
+    };
+    for (const auto& r : records) {
+        TsMaskData d = Record("PANEL");
+        r.change(d);
+        auto b = Filled(30, 20);
+        PaintMaskFrame(b.get(), nullptr, true, r.state, d);
+        EXPECT_EQ(Px(*b, r.x, r.y), r.expected) << r.what;
+    }
+}
+
 TEST_F(ProbeFrame, BadInputLeavesBitmapAndRegionUnchanged)
 {
     const struct {
@@ -150,12 +178,7 @@ TEST_F(ProbeFrame, BadInputLeavesBitmapAndRegionUnchanged)
         void (*spoil)(TsMaskData&);
     } records[] = {
         {"no manager", [](TsMaskData& d) { d.Manager = nullptr; }},
-        {"state count 0", [](TsMaskData& d) { d.ImageCount = 0; }},
-        {"state count -1", [](TsMaskData& d) { d.ImageCount = 0xFFFF; }},
-        {"mask type 2", [](TsMaskData& d) { d.MaskType = 2; }},
-        {"mask type -1", [](TsMaskData& d) { d.MaskType = 0xFFFF; }},
         {"negative border", [](TsMaskData& d) { d.WL = 0xFFFF; }},
-        {"borders wider than the image", [](TsMaskData& d) { d.WR = 300; }},
         {"rectangle outside the master bitmap", [](TsMaskData& d) { d.R.Left += 2000, d.R.Right += 2000; }},
     };
     const TsMaskData good = Record("PANEL");
@@ -181,6 +204,11 @@ TEST_F(ProbeFrame, BadInputLeavesBitmapAndRegionUnchanged)
         PaintMaskFrame(b, rgn, true, 0, &m, m.GetMaskIndexByName("NOSUCH", "BORDERSMASK"));
     });
     unchanged("missing manager", [&](TBitmap* b, HRGN rgn) { PaintMaskFrame(b, rgn, true, 0, nullptr, 0); });
+    unchanged("mask type -1, whose frame height would divide by 0", [&](TBitmap* b, HRGN rgn) {
+        TsMaskData d = good;
+        d.MaskType = 0xFFFF;
+        PaintMaskFrame(b, rgn, true, 0, d);
+    });
     unchanged("negative destination", [&](TBitmap* b, HRGN rgn) {
         CopyMaskPart(-1, 0, 5, true, good, rgn, b, good.R.Top + 5, good.R.Left + 5, good.R.Top, good.R.Left, 5);
     });

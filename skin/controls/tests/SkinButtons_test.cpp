@@ -36,6 +36,7 @@
 #include "skin/windows/vxGlow.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/SoakRounds.h"
+#include "tests/support/ThemeRecorder.h"
 #include "tests/support/WindowProbes.h"
 
 using namespace skintest;
@@ -183,7 +184,7 @@ TEST_F(SkinButtons, ButtonIsOwnerDrawnAndCutWhileSkinnedAndShowsEachStatesBorder
     DeleteObject(rgn);
 }
 
-TEST_F(SkinButtons, ClicksReachOnClickAndTheModalResultSkinnedOrNotButNotAReleaseAlone)
+TEST_F(SkinButtons, ClicksReachOnClickSkinnedOrNotAndASkinnedButtonsReleaseOfAnyMouseButtonNeedsAPressOnIt)
 {
     for (const bool skinned : {true, false}) {
         SCOPED_TRACE(skinned ? "skinned" : "plain");
@@ -195,11 +196,28 @@ TEST_F(SkinButtons, ClicksReachOnClickAndTheModalResultSkinnedOrNotButNotAReleas
         SendMessageA(b->Handle(), BM_CLICK, 0, 0);
         EXPECT_EQ(clicks, 1);
         EXPECT_EQ(form->ModalResult(), mrOk);
-        mouseUps = 0;
-        PostMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(40, 14));
-        Pump();
-        EXPECT_EQ(mouseUps, 0);
-        EXPECT_EQ(clicks, 1);
+        // Skinned, a release of any mouse button reaches OnMouseUp only after a press on the
+        // button; the plain button passes every release on.
+        const struct {
+            const char* name;
+            UINT down, up;
+            WPARAM key;
+        } mouseButtons[] = {{"left", WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+                            {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON},
+                            {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}};
+        for (const auto& mb : mouseButtons) {
+            SCOPED_TRACE(mb.name);
+            mouseUps = 0;
+            PostMessageA(b->Handle(), mb.up, 0, MAKELPARAM(40, 14));
+            Pump();
+            EXPECT_EQ(mouseUps, skinned ? 0 : 1);
+            PostMessageA(b->Handle(), mb.down, mb.key, MAKELPARAM(40, 14));
+            Pump();
+            PostMessageA(b->Handle(), mb.up, 0, MAKELPARAM(40, 14));
+            Pump();
+            EXPECT_EQ(mouseUps, skinned ? 1 : 2);
+        }
+        EXPECT_EQ(clicks, 2); // the left press and release
         // The real pointer: over the button and away again.
         RECT r;
         GetWindowRect(b->Handle(), &r);
@@ -455,6 +473,19 @@ TEST_F(SkinButtons, CheckBoxShowsItsSkinGlyphTogglesOnReleaseAndReportsItsState)
     EXPECT_FALSE(box->Checked());
     EXPECT_EQ(clicks, 4);
     box->SetChecked(true);
+    VclUtilsStart(); // the theme's entry points, as the program's module start binds them
+    {
+        // A change of the focus cues: the skinned box switches its window's visual theme off.
+        testrig::TThemeRecorder themes(false);
+        SendMessageA(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+        ASSERT_EQ(themes.Calls().size(), ThemesEnabled() ? 1u : 0u);
+        for (const testrig::TThemeCall& c : themes.Calls()) {
+            EXPECT_EQ(c.Wnd, h);
+            EXPECT_EQ(c.SubAppName, L" ");
+            EXPECT_EQ(c.SubIdList, L" ");
+        }
+    }
+    VclUtilsEnd();
 
     manager->SetActive(false); // the window's own state and the plain size come back
     EXPECT_EQ(SendMessageA(h, BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -618,6 +649,7 @@ TEST_F(SkinButtons, PublishedPropertiesReachTheControlsAccessors)
         {button, "WordWrap", 0, 0, [&] { return button->WordWrap; }},
         {bit, "Down", 1, 1, [&] { return bit->Down(); }},
         {bit, "Blend", 150, 100, [&] { return bit->Blend(); }},
+        {bit, "TextOffset", -3, -3, [&] { return bit->TextOffset(); }},
         {bit, "NumGlyphs", 3, 3, [&] { return bit->NumGlyphs(); }},
         {bit, "Layout", blGlyphTop, blGlyphTop, [&] { return bit->Layout(); }},
         {bit, "Margin", 7, 7, [&] { return bit->Margin(); }},
@@ -715,6 +747,11 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     BlendBitmapRect(&dst, 0, 0, clFuchsia, 0.5, TRect{0, 0, 0, 0}, &src);
     EXPECT_EQ(Px(b, 8, 20), GetPixel(dst.Canvas().Handle(), 0, 0));
     b->SetBlend(0);
+    // The list's background colour is the key colour: a glyph of that colour is left out.
+    list->SetBkColor(static_cast<TColor>(glyph));
+    b->Invalidate();
+    EXPECT_EQ(Px(b, 40, 20), Px(b, 8, 20));
+    list->SetBkColor(clNone);
 
     delete list;
     EXPECT_EQ(b->Images(), nullptr);
@@ -844,6 +881,10 @@ TEST_F(SkinButtons, BitBtnShowsANewCaptionKeepsOneSetWhileHiddenAndDrawsAListGly
     const TRect r = b->GlyphRect(0);
     InvalidateRect(b->Handle(), nullptr, TRUE);
     EXPECT_EQ(Px(b, r.Left + 8, r.Top + 8), glyph);
+    list->SetBkColor(static_cast<TColor>(glyph)); // a key colour only for the skinned glyph
+    InvalidateRect(b->Handle(), nullptr, TRUE);
+    EXPECT_EQ(Px(b, r.Left + 8, r.Top + 8), glyph);
+    list->SetBkColor(clNone);
     b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
     EXPECT_TRUE(b->SkinData().MouseAbove);
     b->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(b));
@@ -914,6 +955,12 @@ TEST_F(SkinButtons, ToolButtonGlyphsTakeTheListOfTheStateAndTheBarsPlacing)
         EXPECT_EQ(bmp.Canvas().Pixel(row.left - 1, row.top), RGB(255, 255, 255));
         EXPECT_EQ(bmp.Canvas().Pixel(row.left, row.top + 16), RGB(255, 255, 255));
     }
+    // The list's background colour is the key colour: a glyph of that colour is left out.
+    button.Images->SetBkColor(static_cast<TColor>(normal));
+    button.ShowCaptions = false; // the glyph at (13, 12)
+    FillDC(bmp.Canvas().Handle(), TRect{0, 0, 40, 40}, clWhite);
+    DrawBtnGlyph(&bmp, button, 0);
+    EXPECT_EQ(bmp.Canvas().Pixel(20, 20), RGB(255, 255, 255));
 }
 
 int LiveGlows()

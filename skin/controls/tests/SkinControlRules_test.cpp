@@ -362,6 +362,31 @@ TEST_F(SkinControlRules, TheListBoxFollowsItsFontItsSwitchIts3DLookAndDragsItsSe
     for (const char* s : {"Apfel", "Brot", "Butter"})
         list->Items().Add(s);
     list->Loaded();
+    // The 3D look: a sunken edge 2 pixels wide; without it a line of 1 pixel in a window made
+    // anew, and back. Read on the screen along the top: the border's pixels, then the client's.
+    const auto top = [&](int y) {
+        Settle();
+        RECT w;
+        GetWindowRect(list->Handle(), &w);
+        return testrig::ScreenPixel(w.left + 60, w.top + y);
+    };
+    const COLORREF client = RGBOf(list->Color());
+    const COLORREF sunkenOuter = GetSysColor(COLOR_BTNSHADOW), sunkenInner = GetSysColor(COLOR_3DDKSHADOW);
+    EXPECT_EQ(GetWindowLongA(list->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
+    EXPECT_EQ(top(0), sunkenOuter);
+    EXPECT_EQ(top(1), sunkenInner);
+    EXPECT_EQ(top(2), client);
+    HWND old = list->Handle();
+    list->SetCtl3D(false);
+    EXPECT_NE(list->Handle(), old);
+    EXPECT_EQ(GetWindowLongA(list->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    EXPECT_EQ(GetWindowLongA(list->Handle(), GWL_STYLE) & WS_BORDER, WS_BORDER);
+    EXPECT_EQ(top(0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(top(1), client);
+    old = list->Handle();
+    list->SetCtl3D(true);
+    EXPECT_NE(list->Handle(), old);
+    EXPECT_EQ(top(1), sunkenInner);
     UseSkin("Probe");
     const int before = list->ItemHeight();
     list->Font().SetSize(20);
@@ -369,10 +394,6 @@ TEST_F(SkinControlRules, TheListBoxFollowsItsFontItsSwitchIts3DLookAndDragsItsSe
     EXPECT_GT(after, before);
     list->SetSorted(true); // a new window keeps the new height
     EXPECT_EQ(list->ItemHeight(), after);
-
-    const HWND old = list->Handle();
-    list->Perform(CM_CTL3DCHANGED);
-    EXPECT_NE(list->Handle(), old);
 
     // Two lines selected: pressing one of them drags both, the selection stays.
     list->SetSelected(0, true);

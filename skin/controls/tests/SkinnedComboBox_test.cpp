@@ -37,6 +37,23 @@ LRESULT CALLBACK NoteNewStyle(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, 
     return DefSubclassProc(w, msg, wp, lp);
 }
 
+// The child windows of a combo that ended, and how many of them ended while the combo still
+// had its skin link (the combo's subclass of them asks the link to the end).
+struct TChildEnds {
+    const TControl* Combo = nullptr;
+    int Children = 0, Linked = 0;
+};
+
+LRESULT CALLBACK NoteLinkAtEnd(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data)
+{
+    if (msg == WM_DESTROY) {
+        auto* ends = reinterpret_cast<TChildEnds*>(data);
+        ++ends->Children;
+        ends->Linked += TsCommonData::OfControl(ends->Combo) != nullptr;
+    }
+    return DefSubclassProc(w, msg, wp, lp);
+}
+
 class SkinnedComboBox : public ProbeSkinned {
 protected:
     TsComboBox* Combo(int items, const char* style = "csDropDownList")
@@ -412,7 +429,7 @@ TEST_F(SkinnedComboBox, TheBoundLabelFollowsAndTheDisabledLookIsBlended)
     }
 }
 
-TEST_F(SkinnedComboBox, CreateDestroyCyclesLeaveHandleCountsFlat)
+TEST_F(SkinnedComboBox, CreateDestroyCyclesOfEveryStyleLeaveHandleCountsFlat)
 {
     UseSkin("Probe");
     TsComboBox* first = Combo(20);
@@ -421,24 +438,41 @@ TEST_F(SkinnedComboBox, CreateDestroyCyclesLeaveHandleCountsFlat)
     ASSERT_NE(first->ListAdapter(), nullptr);
     delete first;
     // The list meets its adapter with its first colour question; no pump is needed for that.
-    // Each tenth combo gets one (the list's new frame costs an X round trip under Wine).
-    const auto cycle = [&](bool adapt) {
-        TsComboBox* combo = Combo(20);
+    // Each tenth combo gets one (the list's new frame costs an X round trip under Wine). Every
+    // style in turn, ten in a row: freeing or deleting one ends its edit and list children while
+    // the combo is still whole.
+    const char* const styles[] = {"csDropDownList", "csDropDown", "csSimple", "csOwnerDrawFixed",
+                                  "csOwnerDrawVariable"};
+    TChildEnds ends;
+    int freed = 0; // every other combo goes by Free, the rest by delete
+    const auto cycle = [&](const char* style, bool adapt) {
+        TsComboBox* combo = Combo(20, style);
         if (adapt) {
             const TWindowDC dc(combo->Handle());
             SendMessageA(combo->Handle(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc.get()),
                          reinterpret_cast<LPARAM>(ListOf(combo)));
         }
         const bool adapted = combo->ListAdapter() != nullptr;
-        delete combo;
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(combo->Handle(), &info);
+        ends.Combo = combo;
+        for (HWND child : {info.hwndItem, info.hwndList})
+            if (child && child != combo->Handle())
+                SetWindowSubclass(child, &NoteLinkAtEnd, 2, reinterpret_cast<DWORD_PTR>(&ends));
+        if (freed++ % 2) combo->Free();
+        else delete combo;
         return adapted;
     };
-    ASSERT_TRUE(cycle(true));
+    for (const char* style : styles)
+        ASSERT_TRUE(cycle(style, true)) << style;
     const THandleCount before = THandleCount::Now();
     int adapted = 0;
     for (int i = 0; i < SoakRounds(); ++i)
-        adapted += cycle(i % 10 == 0);
+        adapted += cycle(styles[i / 10 % 5], i % 10 == 0);
     Application->ProcessMessages();
     EXPECT_EQ(adapted, (SoakRounds() + 9) / 10);
     EXPECT_EQ(THandleCount::Now(), before);
+    EXPECT_GT(ends.Children, 0);
+    EXPECT_EQ(ends.Linked, ends.Children);
 }
