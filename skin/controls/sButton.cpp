@@ -140,7 +140,7 @@ void TsButtonControl<Base, Kind>::SetProperty(const std::string& name, const TPr
     else if (SameText(name, "ShowFocus")) SetShowFocus(v.AsBool());
     else if (SameText(name, "FocusMargin")) FocusMargin = v.AsInt();
     else if (SameText(name, "WordWrap")) WordWrap = v.AsBool();
-    else Base::SetProperty(name, v);
+    else TsLinkedControl<Base, Kind>::SetProperty(name, v);
 }
 
 template <class Base, int Kind> void TsButtonControl<Base, Kind>::CreateParams(TCreateParams& p)

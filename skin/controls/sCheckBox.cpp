@@ -216,7 +216,7 @@ void TsCheckBox::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "ShowFocus")) SetShowFocus(v.AsBool());
     else if (SameText(name, "ImgChecked")) SetImgChecked(v.AsInt());
     else if (SameText(name, "ImgUnchecked")) SetImgUnchecked(v.AsInt());
-    else TCheckBox::SetProperty(name, v);
+    else TsLinkedControl::SetProperty(name, v);
 }
 
 bool TsCheckBox::SkinnedNow() const { return SkinData().Skinned(true); }

@@ -7,8 +7,8 @@
 //   class TsEdit : public TsLinkedControl<TEdit, 3> { ... };
 //   edit->SkinData().SetSkinSection("EDIT");
 //
-// A form description sets the link's SkinData.SkinSection, SkinData.CustomColor and
-// SkinData.CustomFont.
+// A form description sets the link's SkinData.SkinManager (a skin manager of the form, by
+// name), SkinData.SkinSection, SkinData.CustomColor and SkinData.CustomFont.
 #pragma once
 
 #include <memory>
@@ -36,12 +36,20 @@ public:
     TsCommonData& SkinData() const { return *skinData_; }
     void Loaded() override
     {
+        skinData_->ResolveSkinManager();
         Base::Loaded();
         skinData_->Loaded();
     }
+    // The link's own manager that goes away is cleared from the link.
+    void Notification(TComponent* component) override
+    {
+        Base::Notification(component);
+        if (component && component == skinData_->FSkinManager) skinData_->SetSkinManager(nullptr);
+    }
     void SetProperty(const std::string& name, const TPropValue& value) override
     {
-        if (SameText(name, "SkinData.SkinSection")) skinData_->SetSkinSection(value.AsString());
+        if (SameText(name, "SkinData.SkinManager")) skinData_->SetSkinManagerName(value.AsIdent());
+        else if (SameText(name, "SkinData.SkinSection")) skinData_->SetSkinSection(value.AsString());
         else if (SameText(name, "SkinData.CustomColor")) skinData_->SetCustomColor(value.AsBool());
         else if (SameText(name, "SkinData.CustomFont")) skinData_->SetCustomFont(value.AsBool());
         else Base::SetProperty(name, value);

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <bitset>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
+#include "gui/base/Exceptions.h"
 #include "gui/base/SysUtils.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sHooks.h"
@@ -162,6 +164,17 @@ void TsCommonData::SetSkinManager(TsSkinManager* manager)
     else UpdateIndexes();
     if (Provider()) return; // the provider's own entry for it does nothing
     if (FOwnerControl && FOwnerControl->Parent() && !FOwnerControl->InState(csDestroying)) TellOwner(manager);
+}
+
+void TsCommonData::ResolveSkinManager()
+{
+    if (skinManagerName_.empty()) return;
+    const std::string name = std::exchange(skinManagerName_, std::string());
+    const auto* owner = dynamic_cast<const TComponent*>(FOwnerObject);
+    TComponent* form = owner ? owner->Owner() : nullptr;
+    auto* manager = dynamic_cast<TsSkinManager*>(form ? form->FindComponent(name) : nullptr);
+    if (!manager) throw EComponentError("Skin-Manager " + name + " nicht gefunden");
+    SetSkinManager(manager);
 }
 
 void TsCommonData::SetSkinSection(const std::string& name)

@@ -51,6 +51,13 @@ class TsCommonData : public TObject {
     // or 2, lParam the manager.
     void SetSkinManager(TsSkinManager* manager);
     TsSkinManager* FSkinManager = nullptr;
+    // A form description names the manager as a component (SkinData.SkinManager =
+    // sSkinManager1): the name is kept while the description is read, and the owner resolves it
+    // before its loaded step, as the class library resolves its component references: the
+    // manager of that name among the components of the owner's owner (the form) is set;
+    // EComponentError "Skin-Manager <name> nicht gefunden" when there is none.
+    void SetSkinManagerName(const std::string& name) { skinManagerName_ = name; }
+    void ResolveSkinManager();
 
     // Always upper case; "UNKNOWN" when set empty.
     const std::string& SkinSection() const { return skinSection_; }
@@ -120,6 +127,7 @@ private:
     bool OwnerBusy(unsigned flags) const;
     void TellOwner(TsSkinManager* manager);
     std::string skinSection_;
+    std::string skinManagerName_;
     bool customColor_ = false;
     bool customFont_ = false;
 };

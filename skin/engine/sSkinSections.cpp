@@ -193,12 +193,12 @@ private:
     TStringList sections_;
 };
 
-// A strictly converted key: text first, then a number; a text that is no number gives the
-// default instead of stopping the skin.
+// A strictly converted key: read as text (the default written as text when the key is
+// missing), then converted; a text that is no number raises the conversion error, which stops
+// the load of the skin.
 int StrictInteger(const TMemIniFile& ini, const char* key, int fallback)
 {
-    int v = fallback;
-    return TryStrToInt(ini.ReadString("GLOBALINFO", key, IntToStr(fallback)), v) ? v : fallback;
+    return StrToInt(ini.ReadString("GLOBALINFO", key, IntToStr(fallback)));
 }
 
 void ReadGlobalInfo(const TMemIniFile& ini, TsSkinData& d)

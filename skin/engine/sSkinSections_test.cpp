@@ -2,6 +2,7 @@
 // CommonSections.
 #include <gtest/gtest.h>
 
+#include "gui/base/Exceptions.h"
 #include "skin/engine/tests/FakeSkinImages.h"
 
 namespace {
@@ -225,15 +226,24 @@ MASTERBITMAP=MASTER.BMP
     EXPECT_EQ(d.MasterBitmap, "MASTER.BMP");
     EXPECT_EQ(Record(t, "GLOBALINFO").BorderIndex, -1);
 
-    t = Sections("[GLOBALINFO]\nVERSION=6,5\nBORDERWIDTH=zz\nTITLEHEIGHT=22\nMAXHEIGHT=40\n"
-                 "SHADOW1OFFSET=abc\nSHADOW1BLUR=7\nBICONCLOSEGLOW=x1\nBICONMAXGLOW=3\n");
+    t = Sections("[GLOBALINFO]\nVERSION=6,5\nBORDERWIDTH=zz\nTITLEHEIGHT=22\nMAXHEIGHT=40\nSHADOW1BLUR=7\n");
     EXPECT_EQ(t.SkinData.Version, 0); // "." is the separator
     EXPECT_EQ(t.SkinData.BorderWidth, 4);
     EXPECT_EQ(t.SkinData.MaxHeight, 40);
-    EXPECT_EQ(t.SkinData.Shadow1Offset, 0); // malformed strict keys take their defaults
     EXPECT_EQ(t.SkinData.Shadow1Blur, 7);
-    EXPECT_EQ(t.SkinData.BICloseGlow, 0);
-    EXPECT_EQ(t.SkinData.BIMaxGlow, 3);
+    // The keys read as text and then as integer stop the load when the text is no number
+    // (also when it is empty).
+    for (const char* bad : {"SHADOW1OFFSET=abc", "SHADOW1BLUR=", "SHADOW1TRANSPARENCY=4 0", "BICONCLOSEGLOW=x1",
+                            "BICONCLOSEGLOWMARGIN=1.5", "BICONMAXGLOW=-", "BICONMAXGLOWMARGIN=7a", "BICONMINGLOW=ab",
+                            "BICONMINGLOWMARGIN=1e2"}) {
+        const std::string text = bad;
+        try {
+            Sections("[GLOBALINFO]\nBORDERWIDTH=5\n" + text + "\n");
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + text.substr(text.find('=') + 1) + "' ist kein gültiger Integerwert");
+        }
+    }
 
     t = Sections("[BUTTON]\nCOLOR=1\n"); // no GLOBALINFO: all defaults
     EXPECT_EQ(t.SkinData.Version, 0);

@@ -1,5 +1,6 @@
 // Fuzz target of the skin text reader: any text is loaded as "Options.dat" (the part after the
-// first NUL byte, if any, as CommonSections) through an image source without pictures; every
+// first NUL byte, if any, as CommonSections) through an image source without pictures. A text
+// with a number that is none is refused with the conversion error; for every other text every
 // lookup of every section and key must end and answer -1 or a valid index, every rectangle in
 // the master bitmap must lie inside it, and the fixed indexes must be -1 or valid.
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/base/Exceptions.h"
 #include "skin/engine/sSkinValues.h"
 #include "skin/engine/tests/FakeSkinImages.h"
 
@@ -41,13 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < lines.Count(); ++i) {
             const std::string v = lines.Values(lines.Names(i));
             TsImageValue image;
-            if (ParseImageValue(v, image) && image.OwnFile && image.FileName.find('0') == std::string::npos)
-                images.Files[image.FileName] = {30, 20};
+            try {
+                if (ParseImageValue(v, image) && image.OwnFile && image.FileName.find('0') == std::string::npos)
+                    images.Files[image.FileName] = {30, 20};
+            } catch (const EConvertError&) {
+                // a number that is none: the load below stops at it
+            }
         }
     }
-    t.LoadAllMasks(ini, images);
-    t.LoadAllPatterns(ini, images);
-    t.LoadAllGeneralData(ini, common, nullptr);
+    try {
+        t.LoadAllMasks(ini, images);
+        t.LoadAllPatterns(ini, images);
+        t.LoadAllGeneralData(ini, common, nullptr);
+    } catch (const EConvertError&) {
+        return 0; // a number that is none refuses the whole text
+    }
     t.UpdateCommonIndexes();
 
     for (const TsMaskData& m : t.MaskData) {

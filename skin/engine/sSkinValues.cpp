@@ -8,47 +8,40 @@
 
 namespace {
 
-// The number in columns [from, from + count) (1-based); false when the value is too short or
-// the text is no number.
-bool Column(const std::string& value, size_t from, size_t count, int& n)
+// The number in columns [from, from + count) (1-based), as far as the value reaches: a value
+// too short for a column, or a column that is no number, raises the conversion error.
+int Column(const std::string& value, size_t from, size_t count)
 {
-    if (value.size() < from - 1 + count) return false;
-    return TryStrToInt(value.substr(from - 1, count), n);
+    return StrToInt(from - 1 < value.size() ? value.substr(from - 1, count) : std::string());
 }
 
-bool Columns(const std::string& value, const std::vector<std::pair<size_t, size_t>>& columns, int* out)
+void Columns(const std::string& value, const std::vector<std::pair<size_t, size_t>>& columns, int* out)
 {
     for (const auto& [from, count] : columns)
-        if (!Column(value, from, count, *out++)) return false;
-    return true;
+        *out++ = Column(value, from, count);
 }
 
-bool Word(int n, const std::string& s, const TCharSet& delims, int& value)
-{
-    return TryStrToInt(ExtractWord(n, s, delims), value);
-}
+// Word n (a missing one is empty, and no number).
+int Word(int n, const std::string& s, const TCharSet& delims) { return StrToInt(ExtractWord(n, s, delims)); }
 
 uint16_t Low16(int v) { return static_cast<uint16_t>(v); }
 
-bool ParseGlyph(const std::string& v, TsMaskData& m) // "@"
+void ParseGlyph(const std::string& v, TsMaskData& m) // "@"
 {
     int n[6];
-    if (!Columns(v, {{2, 4}, {7, 4}, {12, 4}, {17, 4}, {22, 1}, {24, 1}}, n)) return false;
+    Columns(v, {{2, 4}, {7, 4}, {12, 4}, {17, 4}, {22, 1}, {24, 1}}, n);
     m.R = TRect{n[0], n[1], n[2], n[3]};
     m.ImageCount = Low16(n[4]);
     m.MaskType = Low16(n[5]);
     m.ImgType = itisaGlyph;
-    return true;
 }
 
-bool ParseBorder(const std::string& v, TsImageValue& image) // "^"
+void ParseBorder(const std::string& v, TsImageValue& image) // "^"
 {
     int n[12];
-    if (!Columns(
-            v,
+    Columns(v,
             {{2, 4}, {7, 4}, {12, 4}, {17, 4}, {22, 4}, {27, 4}, {32, 4}, {37, 4}, {42, 1}, {44, 1}, {46, 1}, {48, 1}},
-            n))
-        return false;
+            n);
     TsMaskData& m = image.Mask;
     m.R = TRect{n[0], n[1], n[2], n[3]};
     m.WL = Low16(n[4]);
@@ -61,41 +54,35 @@ bool ParseBorder(const std::string& v, TsImageValue& image) // "^"
     m.BorderWidth = Low16(n[11]);
     m.ImgType = itisaBorder;
     image.DerivesWidths = m.WL == 0 && m.WT == 0 && m.WR == 0 && m.WB == 0;
-    return true;
 }
 
-bool ParseTexture(const std::string& v, TsMaskData& m) // "~"
+void ParseTexture(const std::string& v, TsMaskData& m) // "~"
 {
     int n[5];
-    if (!Columns(v, {{2, 4}, {7, 4}, {12, 4}, {17, 4}, {22, 2}}, n)) return false;
-    int maskType = 0;
-    if (v.size() > 24 && !Column(v, 25, 1, maskType)) return false;
+    Columns(v, {{2, 4}, {7, 4}, {12, 4}, {17, 4}, {22, 2}}, n);
+    const int maskType = v.size() > 24 ? Column(v, 25, 1) : 0;
     m.R = TRect{n[0], n[1], n[2], n[3]};
     m.StretchMode = Low16(n[4]);
     m.MaskType = Low16(maskType);
     m.ImageCount = 1;
     m.ImgType = itisaTexture;
-    return true;
 }
 
+// False when the first word names no ".BMP" or ".PNG" file (no image).
 bool ParseOwn(const std::string& v, TsImageValue& image) // "!"
 {
     const TCharSet bang = CharSetOf("!");
     image.FileName = ExtractWord(1, v, bang);
     if (image.FileName.find(".BMP") == std::string::npos && image.FileName.find(".PNG") == std::string::npos)
         return false;
-    int count, maskType, kind;
-    if (!Word(2, v, bang, count) || !Word(3, v, bang, maskType) || !Word(4, v, bang, kind)) return false;
+    const int count = Word(2, v, bang), maskType = Word(3, v, bang), kind = Word(4, v, bang);
     TsMaskData& m = image.Mask;
     image.DerivesWidths = WordCount(v, bang) <= 4;
     if (!image.DerivesWidths) {
-        int w[4];
-        for (int i = 0; i < 4; ++i)
-            if (!Word(5 + i, v, bang, w[i])) return false;
-        m.WL = Low16(w[0]);
-        m.WT = Low16(w[1]);
-        m.WR = Low16(w[2]);
-        m.WB = Low16(w[3]);
+        m.WL = Low16(Word(5, v, bang));
+        m.WT = Low16(Word(6, v, bang));
+        m.WR = Low16(Word(7, v, bang));
+        m.WB = Low16(Word(8, v, bang));
     }
     m.ImageCount = Low16(count);
     m.MaskType = Low16(maskType);
@@ -118,28 +105,26 @@ std::vector<std::string> OlderWords(const std::string& v)
     return words;
 }
 
-bool ParseOlder(const std::string& v, TsMaskData& m) // "#(L,T,R,B)(C,M,W,S)"
+void ParseOlder(const std::string& v, TsMaskData& m) // "#(L,T,R,B)(C,M,W,S)"
 {
     const TCharSet items = CharSetOf(", ");
     const std::vector<std::string> words = OlderWords(v);
-    if (words.size() < 3) return false;
-    const std::string& rect = words[1];
-    const std::string& state = words[2];
+    // A missing rectangle or state word is an empty list, whose first item is no number.
+    const std::string rect = words.size() > 1 ? words[1] : std::string();
+    const std::string state = words.size() > 2 ? words[2] : std::string();
     int r[4];
     for (int i = 0; i < 4; ++i)
-        if (!Word(i + 1, rect, items, r[i])) return false;
-    int count, maskType, width = 0, stretch = 1;
-    if (!Word(1, state, items, count) || !Word(2, state, items, maskType)) return false;
+        r[i] = Word(i + 1, rect, items);
+    const int count = Word(1, state, items), maskType = Word(2, state, items);
     const int stateItems = WordCount(state, items);
-    if (stateItems > 2 && !Word(3, state, items, width)) return false;
-    if (stateItems > 3 && !Word(4, state, items, stretch)) return false;
+    const int width = stateItems > 2 ? Word(3, state, items) : 0;
+    const int stretch = stateItems > 3 ? Word(4, state, items) : 1;
     m.R = TRect{r[0], r[1], r[2], r[3]};
     m.ImageCount = Low16(count < 1 ? 1 : count);
     m.MaskType = Low16(maskType < 0 ? 0 : maskType);
     m.BorderWidth = Low16(width < 0 ? 0 : width);
     m.StretchMode = Low16(stretch);
     m.ImgType = itisaBorder;
-    return true;
 }
 
 } // namespace
@@ -148,36 +133,34 @@ bool ParseImageValue(const std::string& value, TsImageValue& image)
 {
     image = TsImageValue{};
     if (value.empty()) return false;
-    bool ok = false;
     switch (value[0]) {
     case '@':
-        ok = ParseGlyph(value, image.Mask);
-        break;
+        ParseGlyph(value, image.Mask);
+        return true;
     case '^':
-        ok = ParseBorder(value, image);
-        break;
+        ParseBorder(value, image);
+        return true;
     case '~':
-        ok = ParseTexture(value, image.Mask);
-        break;
+        ParseTexture(value, image.Mask);
+        return true;
     case '!':
-        ok = ParseOwn(value, image);
-        break;
+        return ParseOwn(value, image);
     default:
         if (value.find('#') != std::string::npos) {
             if (value == "#") return false;
-            ok = ParseOlder(value, image.Mask);
-            image.DerivesWidths = ok;
-        } else if (UpperCase(value).find(".BMP") != std::string::npos) {
-            image.FileName = value;
-            image.OwnFile = true;
-            image.Mask.ImageCount = 3;
-            image.Mask.MaskType = 1;
-            image.Mask.ImgType = itisaBorder;
-            image.DerivesWidths = ok = true;
+            ParseOlder(value, image.Mask);
+            image.DerivesWidths = image.UpperNames = true;
+            return true;
         }
-        image.UpperNames = ok;
+        if (UpperCase(value).find(".BMP") == std::string::npos) return false;
+        image.FileName = value;
+        image.OwnFile = true;
+        image.Mask.ImageCount = 3;
+        image.Mask.MaskType = 1;
+        image.Mask.ImgType = itisaBorder;
+        image.DerivesWidths = image.UpperNames = true;
+        return true;
     }
-    return ok;
 }
 
 void DeriveBorderWidths(TsMaskData& m)

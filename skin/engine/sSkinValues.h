@@ -21,8 +21,9 @@
 //                                (default 1); section and key names upper-cased
 //   anything else whose upper-cased text holds ".BMP"   own 24-bit image from that file: 3
 //                                states, mask type 1, kind border; names upper-cased
-// Numbers are decimal. A value that is too short for its columns, or whose number, word or
-// item is missing or no number, is no image at all (its record is skipped).
+// Numbers are decimal and converted strictly: a column the value is too short for, a missing
+// word or item, or one that is no number raises the platform's conversion error (EConvertError,
+// "'00x8' ist kein gültiger Integerwert"), which stops the load of the whole skin.
 //
 // Border widths of "^" values whose four widths are all 0, and of "!", "#" and file values
 // without widths: all four are the border width when it is not 0; otherwise
@@ -43,7 +44,8 @@ struct TsImageValue {
     TsMaskData Mask;            // R (master images), ImageCount, MaskType, BorderWidth, StretchMode, ImgType, WL..WB
 };
 
-// Reads one value; false when it names no image (or is malformed).
+// Reads one value; false when it names no image ("#" alone, a "!" file that is neither ".BMP"
+// nor ".PNG", text of no image syntax). EConvertError for a number that is none (see above).
 bool ParseImageValue(const std::string& value, TsImageValue& image);
 
 // The border widths of a record whose widths were not given, from R (see above).

@@ -1,7 +1,8 @@
-// The image values of a skin text: each syntax, the derived border widths, and the values that
-// name no image.
+// The image values of a skin text: each syntax, the derived border widths, the values that name
+// no image and the numbers that are none.
 #include <gtest/gtest.h>
 
+#include "gui/base/Exceptions.h"
 #include "skin/engine/sSkinValues.h"
 
 namespace {
@@ -126,32 +127,48 @@ TEST(SkinValues, OlderNotationAndPlainFiles)
     EXPECT_EQ(v.Mask.ImgType, itisaBorder);
 }
 
-TEST(SkinValues, MalformedValuesNameNoImage)
+TEST(SkinValues, ValuesOfNoImageSyntaxNameNoImage)
 {
-    for (const char* value : {"",
-                              "#",
-                              "x#y",
-                              "@00x8@0078@0096@0091@3@0",
-                              "@0048@0078",
-                              "@0048@0078@0096@0091@3@",
-                              "^0000^0000^0010^0010^0000^0000^0000^0000^1^0^0",
-                              "^0000^0000^0010^0010^000x^0000^0000^0000^1^0^0^0",
-                              "~0000~0000~0010~0010~0x~",
-                              "~0000~0000~0010~0010~01~x",
-                              "!OWN.BMP!1!0!0!3",
-                              "!OWN.BMP!1!0!0!3!4!5!y",
-                              "!OWN.BMP!1!0!x",
-                              "!OWN.BMP!1",
-                              "!own.bmp!1!0!0",
-                              "!OWN!1!0!0",
-                              "#(1,2,3)(1,0)",
-                              "#(1,2,3,4)(x,0)",
-                              "#(1,2,3,4)",
-                              "12345",
-                              "N/A",
-                              "TEXTURE.JPG"}) {
+    for (const char* value : {"", "#", "!own.bmp!1!0!0", "!OWN!1!0!x", "!OWN.JPG!1", "12345", "N/A", "TEXTURE.JPG"}) {
         TsImageValue v;
         EXPECT_FALSE(ParseImageValue(value, v)) << value;
+    }
+}
+
+// A number of an image value that is none, or missing (a value too short for its columns, a
+// missing word or item), raises the conversion error naming the text read.
+TEST(SkinValues, ANumberThatIsNoneRaisesTheConversionError)
+{
+    const struct {
+        const char* Value;
+        const char* Read;
+    } cases[] = {
+        {"@00x8@0078@0096@0091@3@0", "00x8"},
+        {"@0048@0078", ""},
+        {"@0048@0078@0096@0091@3@", ""},
+        {"@0048@0078@0096@0091@3@x", "x"},
+        {"^0000^0000^0010^0010^0000^0000^0000^0000^1^0^0", ""},
+        {"^0000^0000^0010^0010^000x^0000^0000^0000^1^0^0^0", "000x"},
+        {"~0000~0000~0010~0010~0x~", "0x"},
+        {"~0000~0000~0010~0010~01~x", "x"},
+        {"!OWN.BMP!1!0!0!3", ""},
+        {"!OWN.BMP!1!0!0!3!4!5!y", "y"},
+        {"!OWN.BMP!1!0!x", "x"},
+        {"!OWN.BMP!1", ""},
+        {"#(1,2,3)(1,0)", ""},
+        {"#(1,2,3,4)(x,0)", "x"},
+        {"#(1,2,3,4)(1,0,2,s)", "s"},
+        {"#(1,2,3,4)", ""},
+        {"x#y", ""},
+    };
+    for (const auto& c : cases) {
+        TsImageValue v;
+        try {
+            ParseImageValue(c.Value, v);
+            ADD_FAILURE() << c.Value << " was taken";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(c.Read) + "' ist kein gültiger Integerwert") << c.Value;
+        }
     }
 }
 

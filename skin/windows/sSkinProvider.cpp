@@ -132,6 +132,7 @@ TsSkinProvider::TsSkinProvider(TComponent* owner, bool) : TsSkinProvider(owner) 
 
 void TsSkinProvider::Loaded()
 {
+    skinData_->ResolveSkinManager();
     TComponent::Loaded();
     if (!inactive_ && SkinManager() && skinData_->Skinned(true)) InitAfterLoad();
 }
@@ -265,6 +266,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool v)
 void TsSkinProvider::SetProperty(const std::string& name, const TPropValue& v)
 {
     if (SameText(name, "SkinData.SkinSection")) SetSkinSection(v.AsString());
+    else if (SameText(name, "SkinData.SkinManager")) skinData_->SetSkinManagerName(v.AsIdent());
     else if (SameText(name, "MakeSkinMenu")) SetMakeSkinMenu(v.AsBool());
     else if (SameText(name, "AddedTitle.Text")) addedTitle_.SetText(v.AsString());
     else if (StartsWithText(name, "AddedTitle.Font.")) {

@@ -479,7 +479,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     TsSystemMenu* MDIChildSystemMenu() const;
     // ----
 
-    // SkinData.SkinSection, MakeSkinMenu, AddedTitle.Text, AddedTitle.Font.*, TitleButtons (its
+    // SkinData.SkinSection, SkinData.SkinManager (a manager of the form by name, set before the
+    // loaded step), MakeSkinMenu, AddedTitle.Text, AddedTitle.Font.*, TitleButtons (its
     // items: Name, Hint, Enabled, Visible, UseSkinData, Glyph.Data), TitleIcon.Width/Height,
     // the settings above.
     void SetProperty(const std::string& name, const TPropValue& value) override;

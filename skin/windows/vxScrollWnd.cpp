@@ -23,6 +23,7 @@ namespace {
 
 // The one pressed bar and the one hot bar of the whole program.
 struct TTracking {
+    HWND PressedWnd = nullptr; // the window whose bar is pressed (it holds the mouse capture)
     int PressedBar = -1, HitPart = spNone, PressedPart = spNone;
     UINT ScrollMsg = 0;
     UINT_PTR Timer = 0;
@@ -207,6 +208,7 @@ void TvxScrollWnd::Attach(bool repaint)
 
 TvxScrollWnd::~TvxScrollWnd()
 {
+    CancelPress();
     Shutdown();
     ForgetHotWindow(CtrlHandle);
 }
@@ -278,6 +280,7 @@ void TvxScrollWnd::WndProc(TMessage& m)
     switch (m.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY: {
+        CancelPress();
         ForgetHotWindow(CtrlHandle);
         CallPrevWndProc(m);
         TvxScrollWnd* self = this;
@@ -422,11 +425,18 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
             if (enabled) {
                 track.PressedPart = track.HitPart;
                 PaintScrollBar(bar, CtrlHandle, nullptr, -1, track.PressedPart, ToWindow(CtrlHandle, r));
+                // The capture is taken before the first step: what the window does on it (a
+                // dialog, another window taking the capture) ends the press, which then stays
+                // ended.
+                TakeCapture();
                 Busy = true;
                 SendScrollMessage(CtrlHandle, track.ScrollMsg, track.HitPart, 0);
                 Busy = false;
-                track.PressedPart = track.HitPart;
-                track.Timer = SetTimer(CtrlHandle, FirstRepeatTimer, 300, nullptr) ? FirstRepeatTimer : 0;
+                if (!PressEndedMeanwhile(kind)) {
+                    track.PressedPart = track.HitPart;
+                    track.Timer = SetTimer(CtrlHandle, FirstRepeatTimer, 300, nullptr) ? FirstRepeatTimer : 0;
+                }
+                return true;
             }
         } else if (track.HitPart == spThumb) {
             if (enabled) {
@@ -448,7 +458,7 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
             track.PressedBar = -1;
             return false;
         }
-        if (track.HitPart != spNone) SetCapture(CtrlHandle);
+        if (track.HitPart != spNone) TakeCapture();
         return true;
     }
     case WM_NCRBUTTONDOWN:
@@ -486,6 +496,10 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
                 Busy = true;
                 SendScrollMessage(CtrlHandle, track.ScrollMsg, SB_THUMBTRACK, pos);
                 Busy = false;
+                if (PressEndedMeanwhile(bar->Kind)) {
+                    m.Result = 0;
+                    return true;
+                }
             }
             track.LastTrackPos = pos;
             m.Result = 0;
@@ -504,6 +518,7 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
     case WM_LBUTTONUP: {
         if (track.HitPart == spNone || track.PressedBar < 0) return false;
         const bool keep = KeepsCaptureAfterBar();
+        track.PressedWnd = nullptr; // the capture given back here ends nothing more
         if (!keep) ReleaseCapture();
         if (track.HitPart <= spTrackAfter) StopTimer(CtrlHandle, track.Timer);
         Busy = true;
@@ -529,6 +544,20 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
         if (!keep && !imageView) CallPrevWndProc(m);
         return true;
     }
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE: {
+        // Another window took the capture (the window taking it again itself changes nothing),
+        // or the press is cancelled: it ends, the window gets the message, and the bar is
+        // painted after what the window did on it.
+        if (track.PressedWnd != CtrlHandle) return false;
+        if (m.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(m.LParam) == CtrlHandle) return false;
+        const int kind = track.PressedBar;
+        CancelPress();
+        CallPrevWndProc(m);
+        if (m.Msg == WM_CANCELMODE && GetCapture() == CtrlHandle && !KeepsCaptureAfterBar()) ReleaseCapture();
+        RepaintBar(kind);
+        return true;
+    }
     case WM_NCMOUSEMOVE: {
         track.HotWnd = CtrlHandle;
         const int kind = m.WParam == HTHSCROLL ? SB_HORZ : m.WParam == HTVSCROLL ? SB_VERT : -1;
@@ -547,6 +576,41 @@ bool TvxScrollWnd::HandleMouse(TMessage& m)
     default:
         return false;
     }
+}
+
+void TvxScrollWnd::TakeCapture()
+{
+    track.PressedWnd = CtrlHandle;
+    if (GetCapture() != CtrlHandle) SetCapture(CtrlHandle);
+}
+
+void TvxScrollWnd::CancelPress()
+{
+    if (track.PressedWnd != CtrlHandle) return;
+    track.PressedWnd = nullptr;
+    StopTimer(CtrlHandle, track.Timer);
+    track.PressedBar = -1;
+    track.HitPart = track.PressedPart = spNone;
+    track.ScrollMsg = 0;
+    Tracking = false;
+}
+
+bool TvxScrollWnd::PressEndedMeanwhile(int kind)
+{
+    if (track.PressedWnd == CtrlHandle) return false;
+    // Ended while the window handled the scroll message: painted now, as it could not be then.
+    RepaintBar(kind);
+    return true;
+}
+
+void TvxScrollWnd::RepaintBar(int kind)
+{
+    TvxScrollBar* bar = Bar(kind);
+    if (!bar || Busy || !IsWindowVisible(CtrlHandle)) return;
+    bar->ReadInfo(CtrlHandle);
+    RECT r;
+    GetScrollRect(this, kind, CtrlHandle, r);
+    PaintScrollBar(bar, CtrlHandle, nullptr, -1, spNone, ToWindow(CtrlHandle, r));
 }
 
 void TvxScrollWnd::HandleTimer(TMessage& m)
@@ -568,9 +632,11 @@ void TvxScrollWnd::HandleTimer(TMessage& m)
         TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(std::max<LONG>(0, c.x), std::max<LONG>(0, c.y)), 0};
         HandleMouse(move);
         if (track.PressedPart != spNone) {
+            const int kind = track.PressedBar;
             Busy = true;
             SendScrollMessage(CtrlHandle, track.ScrollMsg, track.PressedPart, 0);
             Busy = false;
+            PressEndedMeanwhile(kind);
         }
         break;
     }
@@ -600,8 +666,11 @@ void TvxScrollWnd::HandleTimer(TMessage& m)
         break;
     }
     default:
+        // A timer of the window's own (a window scrolling itself, a list or edit selecting while
+        // the mouse is held outside it): passed on once; what it scrolled is shown on the bars
+        // below.
         CallPrevWndProc(m);
-        return;
+        break;
     }
     if (!Busy && !Tracking) UpdateScrolls(this, true);
 }

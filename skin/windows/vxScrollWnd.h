@@ -8,7 +8,8 @@
 // position changes, then SB_THUMBPOSITION and SB_ENDSCROLL with the last position), hot-tracks
 // them (timer 65522, 20 ms) and sends the window the WM_HSCROLL/WM_VSCROLL a standard bar would,
 // each wrapped in skin commands 51 and 52 (SendScrollMessage). Timers the adapter did not start
-// pass on to the window.
+// pass on to the window, and the bars then show what the window scrolled. A press ends at the
+// button-up, or without one when the window loses the mouse capture or gets WM_CANCELMODE.
 //
 //   auto* a = CreateAdapter<TvxEditWnd>(list, nullptr, manager, "EDIT", true);  // vxEditWnd.h
 //   PostMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(x, y));          // an arrow held
@@ -94,6 +95,16 @@ protected:
     virtual bool KeepsCaptureAfterBar() const { return false; }
     void HandleTimer(TMessage& m);
     void HandleSkinCommandOfBars(TMessage& m);
+    // The press of a bar of this window: the capture taken for it. It ends at the button-up,
+    // or, as the system's bars end theirs, when another window takes the capture or the window
+    // gets WM_CANCELMODE: the repeat timer stopped, the thumb drag ended, no scroll message,
+    // the bar painted unpressed (CancelPress resets the state, RepaintBar paints).
+    void TakeCapture();
+    void CancelPress();
+    // After a scroll message of a press: true when the press ended while the window handled
+    // it (the bar then painted unpressed).
+    bool PressEndedMeanwhile(int kind);
+    void RepaintBar(int kind);
 };
 
 // Some bar of the program is pressed (an arrow, the track or the thumb, until the button-up).

@@ -1,5 +1,5 @@
 // The skin link on real skinned controls under Wine: sections by name and control kind, the
-// skin commands (own manager only, nothing above 60), colours, the cache on hiding and
+// manager named in a form description, the skin commands (own manager only, nothing above 60), colours, the cache on hiding and
 // showing, the hot control; and the bound label's layouts.
 #include <gtest/gtest.h>
 
@@ -8,12 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "gui/FormReader.h"
 #include "gui/Forms.h"
+#include "gui/base/Exceptions.h"
 #include "gui/base/MemIniFile.h"
 #include "gui/base/Strings.h"
 #include "skin/controls/sAlphaListBox.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sButton.h"
+#include "skin/controls/sCheckBox.h"
 #include "skin/controls/sEdit.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sPanel.h"
@@ -23,6 +26,7 @@
 #include "skin/engine/sSkinManager.h"
 #include "skin/controls/sStart.h"
 #include "skin/controls/tests/ProbeSkinForm.h"
+#include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sVclUtils.h"
 #include "tests/support/SkinModules.h"
 
@@ -113,6 +117,62 @@ TEST_F(SkinLink, SectionsByNameAndByControlKind)
     link.SetSkinManager(manager);
     EXPECT_EQ(link.FSkinManager, nullptr);
     EXPECT_EQ(link.GetSkinManager(), manager);
+}
+
+// A form description names the manager of a control's and a provider's skin link as a component
+// of the form, declared before or after them; a name that is no manager of the form is refused.
+TEST_F(SkinLink, AFormDescriptionNamesTheSkinManagerOfALink)
+{
+    TForm* host = TForm::Create<TForm>(Application);
+    ReadFormDescription(*host,
+                        "object Host: TForm\n"
+                        "  object Provider: TsSkinProvider\n"
+                        "    SkinData.SkinManager = Second\n"
+                        "  end\n"
+                        "  object Button: TsButton\n"
+                        "    SkinData.SkinManager = second\n"
+                        "  end\n"
+                        "  object Box: TsCheckBox\n"
+                        "    SkinData.SkinManager = Second\n"
+                        "  end\n"
+                        "  object Second: TsSkinManager\n"
+                        "  end\n"
+                        "end\n",
+                        "Host.form");
+    auto* second = As<TsSkinManager>(host->FindComponent("Second"));
+    auto* button = As<TsButton>(host->FindComponent("Button"));
+    auto* provider = As<TsSkinProvider>(host->FindComponent("Provider"));
+    ASSERT_TRUE(second && button && provider);
+    EXPECT_FALSE(second->IsDefault());
+    TStringList lines;
+    lines.SetText("[BUTTON]\nCOLOR=16711680\n");
+    TsFolderImages none("");
+    second->LoadSkinTables(TMemIniFile(lines), none, "");
+    // The loaded steps, as the form's creation runs them after reading its description.
+    for (int i = 0; i < host->ComponentCount(); ++i)
+        host->Components(i)->Loaded();
+    EXPECT_EQ(button->SkinData().FSkinManager, second);
+    EXPECT_EQ(button->SkinData().GetSkinManager(), second);
+    EXPECT_EQ(button->SkinData().SkinIndex, 0); // BUTTON of the second manager (2 in the default one)
+    EXPECT_EQ(provider->SkinData().FSkinManager, second);
+    EXPECT_EQ(As<TsCheckBox>(host->FindComponent("Box"))->SkinData().FSkinManager, second);
+    host->Free();
+
+    for (const char* name : {"Nobody", "Label1"}) {
+        TForm* bad = TForm::Create<TForm>(Application);
+        ReadFormDescription(*bad,
+                            std::string("object Bad: TForm\n  object Label1: TsLabel\n  end\n"
+                                        "  object Edit1: TsEdit\n    SkinData.SkinManager = ") +
+                                name + "\n  end\nend\n",
+                            "Bad.form");
+        try {
+            bad->FindComponent("Edit1")->Loaded();
+            ADD_FAILURE() << name << " was taken";
+        } catch (const EComponentError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Skin-Manager ") + name + " nicht gefunden");
+        }
+        bad->Free();
+    }
 }
 
 TEST_F(SkinLink, CommandsComeOnlyFromTheOwnManagerAndUpTo60)

@@ -23,7 +23,7 @@ const TsGeneralData& Section(const TsSkinManager& m, const std::string& name)
 
 } // namespace
 
-TEST(DamagedSkin, SoundRecordsLoadAndBadNumbersTakeDefaults)
+TEST(DamagedSkin, SoundRecordsLoadAndPlainKeysThatAreNoNumberTakeDefaults)
 {
     TsSkinManager m(nullptr);
     ASSERT_TRUE(m.LoadSkinFromFolder(SkinPath("Damaged")));
@@ -60,9 +60,7 @@ TEST(DamagedSkin, SoundRecordsLoadAndBadNumbersTakeDefaults)
     EXPECT_EQ(d.BorderWidth, 4);
     EXPECT_EQ(d.TitleHeight, 22);
     EXPECT_EQ(d.MaxHeight, 22);
-    EXPECT_EQ(d.Shadow1Offset, 0);
     EXPECT_EQ(d.Shadow1Blur, 7);
-    EXPECT_EQ(d.BICloseGlow, 0);
     EXPECT_EQ(d.BIMaxGlow, 3);
 
     EXPECT_EQ(Section(m, "BADINT").Transparency, 40); // not a number: inherited

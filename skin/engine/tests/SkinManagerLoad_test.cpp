@@ -1,5 +1,6 @@
 // The skin manager loading skins by name from its skin folder and its internal skins, the
-// recolouring at load, a damaged container, and the version banner.
+// recolouring at load, refused skins (a damaged container, numbers that are none), and the
+// version banner.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/base/Exceptions.h"
 #include "gui/base/Handles.h"
 #include "gui/base/Streams.h"
 #include "skin/engine/sColorMix.h"
@@ -15,6 +17,7 @@
 #include "skin/engine/sSysUtils.h"
 #include "skin/engine/tests/SkinFolders.h"
 #include "skin/engine/tests/TestSkins.h"
+#include "skin/engine/tools/VtzWriter.h"
 #include "tests/support/BmpBytes.h"
 #include "tests/support/ModalScript.h"
 
@@ -131,8 +134,26 @@ TEST(SkinManagerLoad, ARelativeSkinFolderListsAndLoadsTheSameFromAnyCurrentFolde
     SetCurrentDirectoryA(before);
 }
 
-TEST(SkinManagerLoad, ADamagedContainerLeavesTheSkinLoadedBefore)
+// A damaged container, and a number that is none in an image value or in a GLOBALINFO key read
+// as text and then as integer (as a skin folder and packed): the load stops with the error, and
+// the skin loaded before stays in place.
+TEST(SkinManagerLoad, RefusedSkinsLeaveTheSkinLoadedBefore)
 {
+    const struct {
+        const char* Name;
+        const char* Options;
+        const char* Message;
+    } numbers[] = {
+        {"Glyph", "[GLOBALINFO]\r\nBOXCHECKED=@00x8@0078@0096@0091@3@0\r\n[BUTTON]\r\nCOLOR=255\r\n", "'00x8'"},
+        {"Border", "[BUTTON]\r\nCOLOR=255\r\nBORDERSMASK=^0040^0040^0100^0100^0000^0000^0000^0000^1^0^0\r\n", "''"},
+        {"Blur", "[GLOBALINFO]\r\nSHADOW1BLUR=abc\r\n[BUTTON]\r\nCOLOR=255\r\n", "'abc'"},
+    };
+    TSkinFolders bad;
+    for (const auto& n : numbers) {
+        bad.Folder(std::string(n.Name) + "Folder");
+        bad.File(std::string(n.Name) + "Folder\\Options.dat", n.Options);
+        bad.File(std::string(n.Name) + "Packed.vtz", vtz::Pack({{"Options.dat", n.Options, 9}}));
+    }
     TsSkinManager m(nullptr);
     m.SetSkinDirectory(TestSkinsFolder());
     m.SetSkinName("Masks"); // "Masks.vtz" beside the folder "Masks"
@@ -143,20 +164,39 @@ TEST(SkinManagerLoad, ADamagedContainerLeavesTheSkinLoadedBefore)
     const int button = m.GetSkinIndex("BUTTON");
     const TsCommonIndexes indexes = m.CommonIndexes;
     const TColor color = ButtonColor(m);
+    const uint16_t blur = m.SkinData.Shadow1Blur;
+    auto expectColors = [&](const std::string& refused) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(m.SkinName(), "Colors");
+        EXPECT_FALSE(m.Packed());
+        EXPECT_TRUE(m.SkinData.SkinLoaded);
+        EXPECT_FALSE(SkinManagerFlags().Loading);
+        EXPECT_EQ(m.SkinData.Shadow1Blur, blur);
+        EXPECT_EQ(m.GeneralData.size(), sections);
+        EXPECT_EQ(m.GetSkinIndex("BUTTON"), button);
+        EXPECT_EQ(ButtonColor(m), color);
+        EXPECT_EQ(m.CommonIndexes.GlobalInfo, indexes.GlobalInfo);
+        EXPECT_EQ(m.CommonIndexes.ComboBtn, indexes.ComboBtn);
+        EXPECT_EQ(m.CommonIndexes.Tabs[0].SkinIndex, indexes.Tabs[0].SkinIndex);
+        EXPECT_EQ(m.CommonIndexes.ScrollBars[1].SkinIndex, indexes.ScrollBars[1].SkinIndex);
+    };
 
     EXPECT_ANY_THROW(m.SetSkinName("Broken"));
-    EXPECT_EQ(m.SkinName(), "Colors");
-    EXPECT_FALSE(m.Packed());
-    EXPECT_TRUE(m.SkinData.SkinLoaded);
-    EXPECT_FALSE(SkinManagerFlags().Loading);
-    EXPECT_EQ(m.GeneralData.size(), sections);
-    EXPECT_EQ(m.GetSkinIndex("BUTTON"), button);
-    EXPECT_EQ(ButtonColor(m), color);
-    EXPECT_EQ(m.CommonIndexes.GlobalInfo, indexes.GlobalInfo);
-    EXPECT_EQ(m.CommonIndexes.ComboBtn, indexes.ComboBtn);
-    EXPECT_EQ(m.CommonIndexes.Tabs[0].SkinIndex, indexes.Tabs[0].SkinIndex);
-    EXPECT_EQ(m.CommonIndexes.ScrollBars[1].SkinIndex, indexes.ScrollBars[1].SkinIndex);
+    expectColors("Broken");
+    m.SetSkinDirectory(bad.Path());
+    for (const auto& n : numbers)
+        for (const char* kind : {"Folder", "Packed"}) {
+            const std::string name = std::string(n.Name) + kind;
+            try {
+                m.SetSkinName(name);
+                ADD_FAILURE() << name << " was loaded";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string(n.Message) + " ist kein gültiger Integerwert") << name;
+            }
+            expectColors(name);
+        }
     // Still usable: the next good skin loads.
+    m.SetSkinDirectory(TestSkinsFolder());
     m.SetSkinName("Masks");
     EXPECT_TRUE(m.Packed());
 }

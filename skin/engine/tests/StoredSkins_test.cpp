@@ -270,13 +270,14 @@ TEST_F(StoredSkins, ASkinStoredAsCollectionsLoadsAndPaintsAsItsContainer)
 
 TEST_F(StoredSkins, MissingAndOutOfRangeFieldsLoadAsInASkinText)
 {
-    // The skin text and the same values as items.
+    // The skin text and the same values as items (the images the items lack numbers of are no
+    // part of the text: there they would stop the load).
     const TMemIniFile text = SkinText("[BUTTON]\nCOLOR=5\nTRANSPARENCY=40\nGIVEOWNFONT=TRUE\n"
                                       "GRADIENTDATA=0;16777215;100;0;0\n"
-                                      "BORDERSMASK=@0048@0078@0300@0091@3@0\nGLYPHMASK=@0048@0078@0096\n"
+                                      "BORDERSMASK=@0048@0078@0300@0091@3@0\n"
                                       "[BIG]\nPARENTCLASS=button\nTRANSPARENCY=-1\nCOLOR=abc\nHGSIZE=300\n"
                                       "GIVEOWNFONT=yes\nGRADIENTDATA=?\nBORDERSMASK=!OWN.BMP!3!1!9\n"
-                                      "IMGTOPLEFT=@0010@0010@0020@0020@-@0\nPATTERN=MISSING.JPG\n"
+                                      "PATTERN=MISSING.JPG\n"
                                       "[LOOP]\nPARENTCLASS=LOOP\n");
     TFakeSkinImages files;
     files.Files["OWN.BMP"] = {30, 20};

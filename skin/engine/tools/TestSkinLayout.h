@@ -13,9 +13,11 @@
 //               stored bottom-up and top-down, PNG images (one behind a ".BMP" name), a JPEG
 //               pattern (Texture.jpg)
 //   Masks.vtz   the same skin packed, with the lowest bit of every COLOR value turned over
-//   Damaged     malformed numbers, short values, state count 0, mask types 9 and -1, a rectangle
-//               reaching outside the master bitmap, missing, empty (width 0), broken, cut
-//               short and lower-case image files, a broken PNG, a broken JPEG, a PARENTCLASS cycle, a bad gradient word
+//   Damaged     plain keys that are no number (VERSION, BORDERWIDTH, a section's TRANSPARENCY
+//               and COLOR), state count 0, mask types 9 and -1, a rectangle reaching outside the
+//               master bitmap, values of no image ("#" alone, lower-case "!" files), missing,
+//               empty (width 0), broken, cut short and lower-case image files, a broken PNG, a
+//               broken JPEG, a PARENTCLASS cycle, a bad gradient word
 //   NoMaster    MASTERBITMAP names a missing file
 //   NoOptions   a folder without "Options.dat"
 //   Broken.vtz  the first half of Masks.vtz
@@ -109,20 +111,13 @@ inline constexpr TTestImage Images[] = {
     {"Masks", "TOOLBAR", "HOTGLYPHMASK", "!HOTGLYPH.BMP!3!1!0", 36, "HotGlyph.bmp", 0, false, {0, 0, 45, 30}, 3, 1, 5, 5, 5, 5, 0, 4, true},
 
     // Damaged: master images and own files (Master.bmp 64 x 64)
-    {"Damaged", "GLOBALINFO", "BOXCHECKED", "@00x8@0078@0096@0091@3@0", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {"Damaged", "GLOBALINFO", "BOXGRAYED", "@0048@0078", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {"Damaged", "GLOBALINFO", "RADIOGRAYED", "~0000~0000~0010~0010~0x~", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {"Damaged", "GLOBALINFO", "SMALLGRAYED", "^0000^0000^0010^0010^0000^0000^0000^0000^1^0^0", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "BUTTON", "BORDERSMASK", "^0040^0040^0100^0100^0000^0000^0000^0000^1^0^0^0", 40, nullptr, 0, false, {40, 40, 64, 64}, 1, 0, 8, 8, 8, 8, 0, 0, true},
-    {"Damaged", "BUTTON", "IMGTOPLEFT", "#(1,2,3)(1,0)", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "BUTTON", "IMGTOPRIGHT", "#", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "EDIT", "BORDERSMASK", "^0000^0000^0030^0020^0000^0000^0000^0000^0^1^0^0", 41, nullptr, 0, false, {0, 0, 30, 20}, 0, 1, 10, 3, 10, 3, 0, 0, true},
     {"Damaged", "EDIT", "GLYPHMASK", "@0000@0020@0030@0030@3@9", 42, nullptr, 0, false, {0, 20, 30, 30}, 3, 9, 0, 0, 0, 0, 2, 0, true},
     {"Damaged", "EDIT", "IMGTOPLEFT", "own.bmp", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "EDIT", "IMGTOPRIGHT", "!own.bmp!1!0!0", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "COMBOBOX", "BORDERSMASK", "!OWN.BMP!2!-1!0", 43, "Own.bmp", 24, false, {0, 0, 20, 10}, 2, -1, 3, 0, 3, 0, 0, 4, true},
-    {"Damaged", "COMBOBOX", "GLYPHMASK", "!OWN.BMP!1!0!0!3", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {"Damaged", "COMBOBOX", "IMGTOPLEFT", "!OWN.BMP!1!0!x", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "COMBOBOX", "IMGTOPRIGHT", "!NOFILE.BMP!1!0!0", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "COMBOBOX", "IMGBTMLEFT", "!EMPTY.BMP!1!0!0", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
     {"Damaged", "COMBOBOX", "IMGBTMRIGHT", "!BROKEN.BMP!1!0!0", 0, nullptr, 0, false, {}, 0, 0, 0, 0, 0, 0, 0, 0, false},
@@ -418,18 +413,11 @@ MASTERBITMAP=MASTER.BMP
 BORDERWIDTH=zz
 TITLEHEIGHT=22
 MAXHEIGHT=0
-SHADOW1OFFSET=abc
 SHADOW1BLUR=7
-BICONCLOSEGLOW=x1
 BICONMAXGLOW=3
-BOXCHECKED=@00x8@0078@0096@0091@3@0
-BOXGRAYED=@0048@0078
-RADIOGRAYED=~0000~0000~0010~0010~0x~
-SMALLGRAYED=^0000^0000^0010^0010^0000^0000^0000^0000^1^0^0
 [BUTTON]
 TRANSPARENCY=40
 BORDERSMASK=^0040^0040^0100^0100^0000^0000^0000^0000^1^0^0^0
-IMGTOPLEFT=#(1,2,3)(1,0)
 IMGTOPRIGHT=#
 [EDIT]
 BORDERSMASK=^0000^0000^0030^0020^0000^0000^0000^0000^0^1^0^0
@@ -438,8 +426,6 @@ IMGTOPLEFT=own.bmp
 IMGTOPRIGHT=!own.bmp!1!0!0
 [COMBOBOX]
 BORDERSMASK=!OWN.BMP!2!-1!0
-GLYPHMASK=!OWN.BMP!1!0!0!3
-IMGTOPLEFT=!OWN.BMP!1!0!x
 IMGTOPRIGHT=!NOFILE.BMP!1!0!0
 IMGBTMLEFT=!EMPTY.BMP!1!0!0
 IMGBTMRIGHT=!BROKEN.BMP!1!0!0

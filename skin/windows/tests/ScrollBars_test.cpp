@@ -1,14 +1,17 @@
 // The skinned scroll bars and the scrollable adapters on a raw 100-item list box with the probe
 // skin (scroll sections in plain colours): hit codes, the thumb's pixels, the arrow's auto-repeat,
-// a thumb drag's scroll messages, the left scroll bar, swallowed clicks and foreign timers, the
-// edit adapter's section, colours and Updating, the combo list's width and its foreign link.
+// a thumb drag's scroll messages, a press that loses the capture, the left scroll bar, swallowed
+// clicks and foreign timers (a list scrolling itself), the edit adapter's section, colours and
+// Updating, the combo list's width and its foreign link.
 // The bars are probed after the message pump (Wine draws its own bar inside SetScrollInfo).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "gui/StdCtrls.h"
 #include "skin/engine/vxFastBitmaps.h"
@@ -119,6 +122,14 @@ protected:
         const HDC dc = GetDC(nullptr);
         const COLORREF c = GetPixel(dc, x, y);
         ReleaseDC(nullptr, dc);
+        return c;
+    }
+    // The screen pixel once it shows the colour (what was painted reaches the screen when the
+    // thread next handles its messages), or what it shows after a second.
+    static COLORREF ShownPixel(int x, int y, COLORREF expected)
+    {
+        COLORREF c = ScreenPixel(x, y);
+        MessageHost::PumpUntil([&] { return (c = ScreenPixel(x, y)) == expected; }, 1000);
         return c;
     }
     // The vertical bar's scroll information and the thumb the formula gives it (16-pixel arrows).
@@ -236,7 +247,8 @@ TEST_F(ScrollBars, HoldingTheDownArrowRepeatsUntilTheCursorLeavesIt)
     const POINT arrow = DownArrow(a);
     SetCursorPos(arrow.x, arrow.y);
     Pump(50);
-    testrig::TMessageSpy timers(list, [](UINT msg) { return msg == WM_TIMER; });
+    // The platform's list box scrolls on its system timer (0x118), other controls on WM_TIMER.
+    testrig::TMessageSpy timers(list, [](UINT msg) { return msg == WM_TIMER || msg == 0x0118; });
     // One step at once, then one per repeat tick: the repeat starts after 300 ms and ticks every
     // 55 ms. A loaded machine delivers fewer ticks (the system merges late ones), never more.
     const DWORD start = GetTickCount();
@@ -295,6 +307,147 @@ TEST_F(ScrollBars, AThumbDragTracksOnlyChangesThenEndsWithTheLastPosition)
     EXPECT_EQ(spy.Count(WM_NCRBUTTONDOWN), 0);
     ASSERT_EQ(spy.Count(WM_TIMER), 1);
     EXPECT_EQ(spy.Last(WM_TIMER)->WParam, 77u);
+    delete a;
+}
+
+namespace {
+// A window that scrolls itself on a timer of its own, ten lines a tick, drawing its bar as the
+// platform does.
+WNDPROC beforeTicker = nullptr;
+LRESULT CALLBACK ScrollOnTimer(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_TIMER && wParam == 77) {
+        SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo(wnd, SB_VERT, &si);
+        si.nPos = std::min(si.nPos + 10, 150);
+        SetScrollInfo(wnd, SB_VERT, &si, TRUE);
+        return 0;
+    }
+    return CallWindowProcA(beforeTicker, wnd, msg, wParam, lParam);
+}
+} // namespace
+
+// A window that scrolls itself by a timer of its own (the adapter passes the timer on): the thumb
+// follows each tick, without a repaint of the frame.
+TEST_F(ScrollBars, AWindowScrollingItselfByItsOwnTimerShowsWhereItScrolledTo)
+{
+    SetCursorPos(5, 5); // no bar is hot (a hot bar is painted on every tick of its own)
+    const HWND wnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 150, 200,
+                                     form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 199, 40, 0, 0};
+    SetScrollInfo(wnd, SB_VERT, &range, TRUE);
+    beforeTicker =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScrollOnTimer)));
+    TvxEditWnd* a = Adapt(wnd);
+    Pump(50);
+    SCROLLINFO si;
+    const TThumb first = VThumb(a, si);
+    SetTimer(wnd, 77, 20, nullptr);
+    ASSERT_TRUE(MessageHost::PumpUntil(
+        [&] {
+            SCROLLINFO now{sizeof now, SIF_POS, 0, 0, 0, 0, 0};
+            GetScrollInfo(wnd, SB_VERT, &now);
+            return now.nPos >= 100;
+        },
+        3000));
+    KillTimer(wnd, 77);
+    const TThumb t = VThumb(a, si);
+    ASSERT_GT(t.Start, first.Start + first.Size);
+    const int x = (VBar(a).left + VBar(a).right) / 2;
+    EXPECT_EQ(ShownPixel(x, t.Start, SliderPiece(1)), SliderPiece(1));
+    EXPECT_EQ(ScreenPixel(x, t.Start + t.Size - 1), SliderPiece(7));
+    EXPECT_EQ(ScreenPixel(x, first.Start), TrackColor("SCROLLBAR1V"));
+    delete a;
+    DestroyWindow(wnd);
+}
+
+namespace {
+// A window that takes the mouse capture while the list handles its first scroll message (as a
+// dialog opened from a scroll handler does), and gives it back.
+HWND captureTaker = nullptr;
+WNDPROC beforeTaker = nullptr;
+LRESULT CALLBACK TakeCaptureOnScroll(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_VSCROLL && LOWORD(wParam) != SB_ENDSCROLL && captureTaker) {
+        SetCapture(std::exchange(captureTaker, nullptr));
+        ReleaseCapture();
+    }
+    return CallWindowProcA(beforeTaker, wnd, msg, wParam, lParam);
+}
+} // namespace
+
+// A press whose window loses the mouse capture (another window takes it, WM_CANCELMODE) ends as
+// the system's own bars end theirs: no more repeats, no scroll message, the bar painted again.
+TEST_F(ScrollBars, APressEndsWhenItsWindowLosesTheCapture)
+{
+    const HWND list = NewList();
+    TvxEditWnd* a = Adapt(list);
+    const HWND other = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 200, 10, 20, 20, form->Handle(), nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    testrig::TMessageSpy spy(list, [](UINT msg) { return msg == WM_VSCROLL || msg == WM_TIMER; });
+    auto repeats = [&] {
+        int n = 0;
+        for (const testrig::TSpiedMessage& m : spy.Messages())
+            n += m.Msg == WM_TIMER && (m.WParam == RepeatTimer || m.WParam == FirstRepeatTimer);
+        return n;
+    };
+    auto expectEnded = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(ScrollBarPressed());
+        EXPECT_FALSE(a->Tracking);
+        EXPECT_NE(GetCapture(), list);
+        const int top = Top(list);
+        spy.Clear();
+        Pump(450);
+        EXPECT_EQ(repeats(), 0);
+        EXPECT_EQ(spy.Count(WM_VSCROLL), 0);
+        EXPECT_EQ(Top(list), top);
+    };
+    // The pointer stays off the bars (the platform's hover painting of its own bars stays out).
+    SetCursorPos(5, 5);
+    const POINT arrow = DownArrow(a);
+
+    // The down arrow held until its repeat timer runs, then WM_CANCELMODE.
+    PostMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(arrow.x, arrow.y));
+    ASSERT_TRUE(MessageHost::PumpUntil([&] { return repeats() >= 2; }, 3000));
+    SendMessageA(list, WM_CANCELMODE, 0, 0);
+    expectEnded("cancel mode");
+
+    // The first step's handler takes the capture (a dialog): the press never starts repeating.
+    SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+    captureTaker = other;
+    beforeTaker = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TakeCaptureOnScroll)));
+    PostMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(arrow.x, arrow.y));
+    Pump(50);
+    EXPECT_EQ(captureTaker, nullptr);
+    EXPECT_EQ(Top(list), 1);
+    expectEnded("dialog in the scroll handler");
+    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(beforeTaker));
+
+    // A thumb dragged 40 pixels down, then another window takes the capture: the thumb is
+    // painted unpressed where the list now stands, and again after the next scroll.
+    SCROLLINFO si;
+    const RECT v = VBar(a);
+    const TThumb start = VThumb(a, si);
+    const POINT grab{(v.left + v.right) / 2, start.Start + start.Size / 2};
+    PostMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
+    POINT moved{grab.x, grab.y + 40};
+    ScreenToClient(list, &moved);
+    PostMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(moved.x, moved.y));
+    Pump(100);
+    ASSERT_TRUE(a->Tracking);
+    ASSERT_GT(Top(list), 0);
+    SetCapture(other);
+    expectEnded("capture taken");
+    ReleaseCapture();
+    const TThumb dropped = VThumb(a, si);
+    EXPECT_EQ(ShownPixel(grab.x, dropped.Start, SliderPiece(1)), SliderPiece(1));
+    EXPECT_EQ(ScreenPixel(grab.x, dropped.Start + dropped.Size - 1), SliderPiece(7));
+    SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+    UpdateScrolls(a, true);
+    EXPECT_EQ(ShownPixel(grab.x, start.Start, SliderPiece(1)), SliderPiece(1));
+    EXPECT_EQ(ScreenPixel(grab.x, dropped.Start + dropped.Size - 1), TrackColor("SCROLLBAR2V"));
     delete a;
 }
 
