@@ -530,12 +530,12 @@ TEST_F(Program, NoCardWithinTenSecondsWithoutLanguageAndStartFiles)
 
 TEST_F(Program, TheCardErrorWindowWithAStartIniThatCannotBeWrittenEndsAfterOneMessage)
 {
-    const std::string ini = "[Card]\r\nVersionen=v2.;\r\n";
-    tillora.WriteFile("cfg\\start.ini", ini);
+    tillora.WriteFile("cfg\\start.ini", "[Card]\r\nVersionen=v2.;\r\n");
     ASSERT_TRUE(tillora.Start());
     HWND error = tillora.WaitForForm("TCardErrForm", 60000); // no card: the 10 s check
     ASSERT_NE(error, nullptr);
     // Another program reads start.ini and lets nobody write it.
+    const std::string ini = tillora.ReadFile("cfg\\start.ini");
     const std::string path = tillora.Path("cfg\\start.ini");
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
