@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/ChildRun.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MonitorText.h"
 #include "tests/support/QsmToolDll.h"
@@ -54,12 +55,11 @@ protected:
 
 } // namespace
 
-TEST_F(CardReaders, AnUnknownCardVersionFailsTheStartInTheLastReader)
+// Run only by AnUnknownCardVersionFailsTheStartInTheLastReader, in a process of its own: a
+// library that has never seen a known version (one that has opened a reader stays loaded, and
+// keeps the versions it saw, whatever ran before in this program).
+TEST_F(CardReaders, DISABLED_AnUnknownCardVersionInAFreshLibrary)
 {
-    // A library that has never seen a known version: loaded anew, whatever ran before.
-    qsm_.reset();
-    qsm_ = std::make_unique<QsmToolDll>();
-    SetUp();
     const int port = SimCard::FreePort();
     SimCard::UseReaders({{"Kartenleser", port}});
     SimCard card(port, "--fresh active --version-answer \"70 04 99 99 C8 08\"");
@@ -81,6 +81,15 @@ TEST_F(CardReaders, AnUnknownCardVersionFailsTheStartInTheLastReader)
     EXPECT_EQ(probe[1], "Card -, OS-Version fehlerhaft");
     EXPECT_EQ(probe[2], "Verbindung zur Karte kann nicht hergestellt werden ");
     EXPECT_EQ(CountOf(lines, "Version der Karte: 2.2"), 0);
+}
+
+TEST_F(CardReaders, AnUnknownCardVersionFailsTheStartInTheLastReader)
+{
+    // Hang guard only.
+    const TChildRun run = RunSelf("CardReaders.DISABLED_AnUnknownCardVersionInAFreshLibrary", 120000);
+    ASSERT_TRUE(run.ended) << run.output;
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
 }
 
 TEST_F(CardReaders, OfTwelveReadersTheFirstElevenAreListed)

@@ -19,6 +19,7 @@ const TFormBindings& TMonForm::Bindings() const
         {"prellTimer", &TMonForm::prellTimer},
         {"FormCreate", &TMonForm::FormCreate},
         {"FormDestroy", &TMonForm::FormDestroy},
+        {"ClearClick", &TMonForm::ClearClick},
         {"ClearMessClick", &TMonForm::ClearMessClick},
         {"prellTimerTimer", &TMonForm::prellTimerTimer},
     };
@@ -80,6 +81,8 @@ void TMonForm::HoldTimerTimer(TObject*)
     if (Visible()) EndHold();
     else holdTimer_->SetEnabled(false);
 }
+
+void TMonForm::ClearClick(TObject*) { ClearLog(); }
 
 void TMonForm::ClearMessClick(TObject*) { ClearLog(); }
 

@@ -62,6 +62,9 @@ class TMonForm : public TForm {
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
+    // Both empty the log: ClearClick for any component a description binds to it,
+    // ClearMessClick for the "&Clear" menu item.
+    void ClearClick(TObject* Sender);
     void ClearMessClick(TObject* Sender);
     void prellTimerTimer(TObject* Sender);
 

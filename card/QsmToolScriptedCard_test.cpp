@@ -19,11 +19,11 @@ namespace {
 
 using Cmds = std::vector<std::string>;
 
-std::string Filler(std::size_t n)
+std::string Filler(std::size_t n, const char* byte = "C3")
 {
     std::string out;
     for (std::size_t i = 0; i < n; ++i)
-        out += (out.empty() ? "" : " ") + std::string("C3");
+        out += (out.empty() ? "" : " ") + std::string(byte);
     return out;
 }
 
@@ -180,24 +180,24 @@ TEST_F(ScriptedCardTest, CardSystemInfoTakesTheStatusAloneAsNoData)
                                    "Betriebssystem: QSM-OS 4.3b\r\n");
 }
 
-TEST_F(ScriptedCardTest, SizesLongerThanACardMeansFailTheirStepAtOnce)
+TEST_F(ScriptedCardTest, SizesAreTheWholeAnswerInDecimalHoweverLong)
 {
     Special("00 CA 01 81 00", "51 53 4D 2D 53 49 4D 00 01 02 00 12 D6 87 A4 31 90 00");
-    // 256 bytes of free EEPROM.
-    Special("00 CA 01 8A 00", Filler(256) + " 90 00");
-    const char* report = nullptr;
-    EXPECT_EQ(qsm_->GET_CARDSYS_INFO(&report), -2);
-    // Five bytes of KORVA body size.
-    Special("00 CA 01 8A 00", "00 00 BC 00 90 00");
+    // 256 bytes of free EEPROM: 2^64 behind 247 zero bytes, whose zeros stay.
+    Special("00 CA 01 8A 00", Filler(247, "00") + " 01 00 00 00 00 00 00 00 00 90 00");
+    // Five bytes of KORVA body size, the first zero digit dropped.
     Special("00 CA 01 85 00", "00 00 00 0F A0 90 00");
-    EXPECT_EQ(qsm_->GET_CARDSYS_INFO(&report), -4);
-    // Four bytes still are a size.
-    Special("00 CA 01 8A 00", "FF FF FF FF 90 00");
-    Special("00 CA 01 85 00", "00 00 0F A0 90 00");
     Special("00 CA 01 80 00", "51 53 4D 00 90 00");
+    const char* report = nullptr;
     ASSERT_EQ(qsm_->GET_CARDSYS_INFO(&report), 0);
-    EXPECT_NE(std::string(report).find("verfügbarer EEPROM Speicherplatz: 4294967295 Byte\r\n"), std::string::npos);
-    EXPECT_NE(std::string(report).find("KORVA-Unterverzeichnisses: 0004000 Byte\r\n"), std::string::npos);
+    EXPECT_EQ(std::string(report),
+              "Card-System-Info:\r\n"
+              "Seriennummer des Krypto-Chips: 080908624945\r\n"
+              "verfügbarer EEPROM Speicherplatz: " +
+                  std::string(492, '0') +
+                  "18446744073709551616 Byte\r\n"
+                  "verfügbarer Speicherplatz im Body des KORVA-Unterverzeichnisses: 000004000 Byte\r\n"
+                  "Betriebssystem: QSM\r\n");
 }
 
 TEST_F(ScriptedCardTest, SigningWithAKeyTheCardRefusesSendsNoData)
@@ -218,6 +218,23 @@ TEST_F(ScriptedCardTest, ASignatureOfTheStatusAloneIsNoSignature)
     const char* signature = nullptr;
     EXPECT_EQ(qsm_->SIGN(reinterpret_cast<const std::uint8_t*>(data.data()), 40, "21", &signature), -1);
     EXPECT_EQ(signature, nullptr);
+}
+
+TEST_F(ScriptedCardTest, ASignatureOf48DigitsEndsInALineBreakAndVerifiesAsItsFirstHalf)
+{
+    Special("00 2A 9E 9A", Filler(24, "5A") + " 90 00");
+    const std::string data(40, 'd');
+    const char* signature = nullptr;
+    ASSERT_EQ(qsm_->SIGN(reinterpret_cast<const std::uint8_t*>(data.data()), 40, "21", &signature), 0);
+    const std::string text = signature;
+    std::string digits;
+    for (int i = 0; i < 24; ++i)
+        digits += "5A";
+    EXPECT_EQ(text, digits + "\r\n");
+    card_->ClearCommands();
+    EXPECT_EQ(qsm_->VERIFY(reinterpret_cast<const std::uint8_t*>(data.data()), 40, "21", text.c_str()), 0);
+    EXPECT_EQ(SentWith("2A 00 A8"),
+              Cmds{"00 2A 00 A8 5C 9A 28 " + Filler(40, "64") + " 9E 30 " + Filler(24, "5A") + " " + Filler(24, "00")});
 }
 
 TEST_F(ScriptedCardTest, KorvaListingWithoutTheKorvaSubdirectoryFails)

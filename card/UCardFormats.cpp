@@ -53,7 +53,7 @@ std::vector<std::string_view> ChainBlocks(std::string_view dataText)
 std::string SignatureText(std::string_view answer)
 {
     std::string digits = UHexASCII::RemoveBlanks(answer);
-    if (digits.size() > kMinDigits) digits.insert(kMinDigits, "\r\n");
+    if (digits.size() >= kMinDigits) digits.insert(kMinDigits, "\r\n");
     return digits;
 }
 

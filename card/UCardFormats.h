@@ -14,7 +14,8 @@ namespace UCardFormats {
 std::string DataText(std::string_view data, bool direct);
 // Chained blocks of a signing or verification, the last element being the final block.
 std::vector<std::string_view> ChainBlocks(std::string_view dataText);
-// The card's answer as the signature text: hex digits, CR LF after the first 48.
+// The card's answer as the signature text: hex digits, CR LF after the first 48 (so an answer
+// of exactly 48 digits ends in CR LF, and reads back as its first half).
 std::string SignatureText(std::string_view answer);
 // The signature digits of a signature text: the part before the first LF and the part after
 // the last LF (blanks and CR ignored), each padded on the left to at least 48 digits.

@@ -26,13 +26,11 @@ const VersionRow kVersionTable[] = {
     {"70 04 70 23 C8 08 8F 01 01", "2.3", "4.3b"},
 };
 
-// A size the card reports is a 32-bit count: an answer of more digits means no size, and
-// its conversion is not even tried.
-constexpr std::size_t kMaxSizeDigits = 8;
-
+// A size the card reports is its whole answer read as one hex number, however long; an
+// answer without digits is no size.
 std::string DecimalSize(const std::string& digits)
 {
-    return digits.empty() || digits.size() > kMaxSizeDigits ? std::string() : TLangeZahlen::HexToDec(digits);
+    return digits.empty() ? std::string() : TLangeZahlen::HexToDec(digits);
 }
 
 // Re-reads the reader list from scratch; refuses while another operation runs.
@@ -157,7 +155,6 @@ std::int32_t GetCardSysInfo(TCardModule& m, std::string& report)
     } else {
         if (!m.SendApduData("00 CA 01 85 00", data)) return csKorvaSize;
         digits = UHexASCII::RemoveBlanks(data);
-        if (digits.size() > kMaxSizeDigits) return csKorvaSize;
         if (!digits.empty() && digits[0] == '0') digits.erase(0, 1);
         const std::string body = DecimalSize(digits);
         if (body.empty()) return csKorvaSize;

@@ -250,6 +250,26 @@ TEST_F(MassTransactions, AJournalErrorInTheMiddleOfARunEndsItOnceAndTheNextRunIs
     EXPECT_EQ(journal.substr(journal.size() - 9), "</vantra>");
 }
 
+TEST_F(MassTransactions, ZerosInTheFieldsRunAsTheRulesGo)
+{
+    // At most 0 items is one item a receipt (a random number below 0 is 0), a storno chance
+    // of 0 cancels nothing, and at most 0 pieces books each item 0 times.
+    Set("kTrEdit", "2");
+    Set("kTrBuchEdit", "0");
+    Set("kStornoEdit", "0");
+    Set("sStk", "0");
+    TilloraProgram::Click(Mass("maStart"));
+    ASSERT_TRUE(TilloraProgram::WaitFor([&] { return Transactions() == 2 && Enabled(mass, "maStart"); }, 120000));
+    Exit();
+    EXPECT_EQ(JournalSequenceL(), CardSequence());
+    const auto items = AllBetween(Journal('L'), "<item>", "</item>");
+    ASSERT_EQ(items.size(), 2u);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.rfind("<qnt>0</qnt>", 0), 0u) << item;
+        EXPECT_EQ(item.find("<price"), std::string::npos) << item;
+    }
+}
+
 TEST_F(MassTransactions, StoppFinishesTheReceiptInHandAndEndsTheRun)
 {
     Start("1000", "20");

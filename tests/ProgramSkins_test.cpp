@@ -336,7 +336,7 @@ protected:
     void CloseMessageBox(HWND box)
     {
         EXPECT_EQ(TilloraProgram::MessageText(box),
-                  "\"Anzahl der Transaktionen\": bitte eine ganze Zahl ab 1 eingeben.");
+                  "\"Anzahl der Transaktionen\": bitte eine ganze Zahl ab 0 eingeben.");
         ASSERT_TRUE(TilloraProgram::PressButton(box, "OK"));
         EXPECT_TRUE(TilloraProgram::WaitForHidden(box));
     }

@@ -386,7 +386,8 @@ TEST_F(Program, TheShippedStartShowsTheMainWindowUncoveredAndFocusedAfterThePinD
     EXPECT_TRUE(TilloraProgram::WaitFor([&] {
         return GetForegroundWindow() == main && GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui) &&
                gui.hwndActive == main && (gui.hwndFocus == main || IsChild(main, gui.hwndFocus));
-    })) << ClassOf(GetForegroundWindow()) << " " << ClassOf(gui.hwndActive) << " " << ClassOf(gui.hwndFocus);
+    })) << ClassOf(GetForegroundWindow())
+        << " " << ClassOf(gui.hwndActive) << " " << ClassOf(gui.hwndFocus);
 
     // On the 1280 x 1024 screen, and no other shown window of the program (its own border
     // window aside) meets it, so none covers it when the user brings that one to the front.
@@ -525,6 +526,30 @@ TEST_F(Program, NoCardWithinTenSecondsWithoutLanguageAndStartFiles)
                       "Tax/container2=0700", "Tax/container3=1900", "Tax/container4=0000", "Tax/container5=1070",
                       "Tax/container6=0550", "TaxMode/ExklSteuer=0", "Windows/Cash=1", "Windows/Card=0",
                       "Windows/Func=0", "Windows/Time=0", "View/skin enabled=0", "View/skin name=Tillora (internal)"}));
+}
+
+TEST_F(Program, TheCardErrorWindowWithAStartIniThatCannotBeWrittenEndsAfterOneMessage)
+{
+    tillora.WriteFile("cfg\\start.ini", "[Card]\r\nVersionen=v2.;\r\n");
+    ASSERT_TRUE(tillora.Start());
+    HWND error = tillora.WaitForForm("TCardErrForm", 60000); // no card: the 10 s check
+    ASSERT_NE(error, nullptr);
+    // Another program reads start.ini and lets nobody write it.
+    const std::string ini = tillora.ReadFile("cfg\\start.ini");
+    const std::string path = tillora.Path("cfg\\start.ini");
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TilloraProgram::Click(FindControlWindow(error, "Button1"));
+    HWND box = tillora.WaitForForm("#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TilloraProgram::MessageText(box), "Datei \"" + path + "\" kann nicht erstellt werden");
+    ASSERT_TRUE(TilloraProgram::PressButton(box, "OK"));
+    // No second card error window: the program ends.
+    const bool ended = tillora.WaitForExit();
+    CloseHandle(held);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(tillora.ExitCode(), 0u);
+    EXPECT_EQ(tillora.ReadFile("cfg\\start.ini"), ini);
 }
 
 TEST_F(Program, MissingProductListStopsTheStartWithTheFileError)

@@ -334,3 +334,37 @@ TEST_F(RegisterFaults, AMissingReceiptPrinterIsReportedAndTheRegisterGoesOn)
     EXPECT_EQ(card.Commands("80 40 ").size(), 2u);
     KeepJournals();
 }
+
+TEST_F(RegisterFaults, AStartIniThatCannotBeWrittenIsToldOnceAndBeendenEndsInOrder)
+{
+    OpenRegister(kProducts);
+    Sale();
+    EXPECT_EQ(ShownNumber(), 1);
+    const std::string ini = tillora.Path("cfg\\start.ini");
+    const std::string before = tillora.ReadFile("cfg\\start.ini");
+    // Another program reads start.ini and lets nobody write it.
+    HANDLE held = CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(ClickMenuItem(main, "Beenden1"));
+    const auto [caption, text] = Message();
+    EXPECT_EQ(text, "Datei \"" + ini + "\" kann nicht erstellt werden");
+    EXPECT_EQ(caption, "Tillora.exe");
+    // That message was the only one: once it is answered the program ends by itself.
+    const bool ended = tillora.WaitForExit();
+    CloseHandle(held);
+    ASSERT_TRUE(ended);
+    main = nullptr;
+    EXPECT_EQ(tillora.ExitCode(), 0u);
+    EXPECT_EQ(tillora.ReadFile("cfg\\start.ini"), before);
+    // Both journals closed, the sale in them.
+    const auto files = JournalFiles();
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto& [name, bytes] : files) {
+        ASSERT_GE(bytes.size(), 9u) << name;
+        EXPECT_EQ(bytes.substr(bytes.size() - 9), "</vantra>") << name;
+    }
+    EXPECT_NE(
+        tillora.ReadFile("Journal\\" + Today() + "XMLExpBak01L.xml").find("<seqNoTransaction>1</seqNoTransaction>"),
+        std::string::npos);
+    KeepJournals();
+}

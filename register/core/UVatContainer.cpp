@@ -27,7 +27,10 @@ std::int64_t RoundCents(double cents)
 std::string VatRateText(double vatRate)
 {
     std::string digits = std::to_string(RoundCents(vatRate * 10000));
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    // Below 1 % nothing stands before the point; one digit gets its leading zero, so that the
+    // text keeps the hundredths (".5" would be read as 0.50 %). A rate of 0 gives "000".
+    if (digits == "0") digits = "000";
+    else if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     digits.insert(digits.size() - 2, 1, '.');
     return digits;
 }

@@ -51,7 +51,7 @@ private:
 };
 
 // A VAT rate as text of its hundredths of a percent with "." before the last two digits:
-// 0.19 -> "19.00", 0.07 -> "7.00", 0.005 -> "0.50", 0 -> "0.00".
+// 0.19 -> "19.00", 0.07 -> "7.00", 0.005 -> ".50", 0.0005 -> ".05", 0 -> "0.00".
 std::string VatRateText(double vatRate);
 
 // A sum in cents rounded half away from zero; beyond 64 bits the range error.

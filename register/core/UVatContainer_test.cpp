@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/base/SysUtils.h"
+#include "register/core/UConvert.h"
 #include "register/core/UVatContainer.h"
 
 namespace {
@@ -76,8 +77,13 @@ TEST(VatRateText, HundredthsOfAPercentWithAPoint)
     EXPECT_EQ(VatRateText(0.19), "19.00");
     EXPECT_EQ(VatRateText(0.07), "7.00");
     EXPECT_EQ(VatRateText(0.16), "16.00");
-    EXPECT_EQ(VatRateText(0.005), "0.50");
+    EXPECT_EQ(VatRateText(0.01), "1.00");
+    EXPECT_EQ(VatRateText(0.005), ".50");
+    EXPECT_EQ(VatRateText(0.0005), ".05");
     EXPECT_EQ(VatRateText(0), "0.00");
+    // Packed for the card, the rates below 1 % keep their hundredths.
+    EXPECT_EQ(UConvert::RateToBcd(VatRateText(0.005)), "\x50");
+    EXPECT_EQ(UConvert::RateToBcd(VatRateText(0.0005)), "\x05");
 }
 
 TEST(RoundCents, HalfAwayFromZeroWithin64Bits)

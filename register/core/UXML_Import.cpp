@@ -16,7 +16,7 @@ TProductFile::~TProductFile() = default;
 void TProductFile::Load(const std::string& fileName)
 {
     Close();
-    auto file = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    auto file = std::make_unique<TFileStream>(fileName, fmOpenReadWrite | fmShareDenyWrite);
     const std::int64_t size = file->Size();
     if (size < 0 || size > MaxProductFileSize)
         throw EStreamError("Datei \"" + fileName + "\" ist zu groß für eine Produktliste");

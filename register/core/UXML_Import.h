@@ -1,8 +1,9 @@
 // The register's product list: the product-list file loaded from the folder "Produkte" beside
 // the executable ("Standard.xml" at start, another file when the register window loads one),
 // handed out one product at a time. The file's tags are read by the scanner of
-// register/core/UXML_Scan.h; the file stays open, read-only and shared for reading only, until
-// the next load, CloseXmlFile or the end of the run, so nobody changes it under the list.
+// register/core/UXML_Scan.h; the file stays open for reading and writing, shared for reading
+// only, until the next load, CloseXmlFile or the end of the run, so nobody changes it under the
+// list.
 // The state belongs to the program's core (TRegisterCore::ProductFile()); the module routines
 // below need the core.
 //
@@ -59,10 +60,11 @@ private:
     std::string fileName_;
 };
 
-// Closes the loaded file and drops its list first, then opens the file (read-only, others may
-// only read it), reads it in one piece, scans its tags and removes duplicate items. A file
-// that cannot be opened raises EFOpenError, one above MaxProductFileSize or that cannot be
-// read EStreamError, each naming the file; no list is loaded then, and no product offered.
+// Closes the loaded file and drops its list first, then opens the file (for reading and
+// writing, others may only read it), reads it in one piece, scans its tags and removes
+// duplicate items. A file that cannot be opened so (missing, read-only, or kept from writers by
+// another program) raises EFOpenError, one above MaxProductFileSize or that cannot be read
+// EStreamError, each naming the file; no list is loaded then, and no product offered.
 void LoadXmlFile(const std::string& fileName);
 // The name of the loaded file as it was given to LoadXmlFile; empty when none is loaded.
 std::string LoadedFileName();

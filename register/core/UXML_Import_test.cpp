@@ -15,6 +15,7 @@
 #include "register/core/UProdList_Export.h"
 #include "register/core/URegisterCore.h"
 #include "register/core/UXML_Import.h"
+#include "tests/support/UnixShell.h"
 
 namespace {
 
@@ -157,19 +158,39 @@ TEST_F(ProductFile, TheShippedStandardListHasEveryKindOfProductAndRoundTripsByte
     EXPECT_EQ(UProdList_Export::ProductListText(shown), ReadAll(shipped));
 }
 
-TEST_F(ProductFile, ReadOnlyFilesInReadOnlyFoldersAndFilesOthersReadLoad)
+TEST_F(ProductFile, FilesThatCannotBeOpenedForWritingTooAreNotLoaded)
 {
     CreateDirectoryA((dir + "Produkte").c_str(), nullptr);
     made.push_back(dir + "Produkte");
     const std::string name = File("Produkte\\Standard.xml", Head + "<item><name>Brot</name></item>" + Tail);
-    ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
-    ASSERT_TRUE(SetFileAttributesA((dir + "Produkte").c_str(), FILE_ATTRIBUTE_READONLY));
-    // Another program reads the file and lets nobody write it (Wine run as root does not
-    // refuse writers of read-only files; this refuses them everywhere).
-    TFileStream other(name, fmOpenRead | fmShareDenyWrite);
-    EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFOpenError);
+    auto refused = [&](const char* why) {
+        try {
+            UXML_Import::LoadXmlFile(name);
+            ADD_FAILURE() << why << " loaded";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Datei \"" + name + "\" kann nicht geöffnet werden") << why;
+        }
+        EXPECT_EQ(UXML_Import::LoadedFileName(), "") << why;
+        EXPECT_EQ(UXML_Import::NextProduct(), nullptr) << why;
+    };
+    {
+        // Another program reads the file and lets nobody write it.
+        TFileStream other(name, fmOpenRead | fmShareDenyWrite);
+        refused("a file kept from writers");
+    }
+    // A read-only folder, as on a read-only medium. (The read-only attribute alone does not
+    // keep the super-user from writing under Wine.)
+    TUnixFolderFault fault;
+    if (!fault.ReadOnly(dir + "Produkte")) GTEST_SKIP() << fault.Failure();
+    HANDLE writer = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    if (writer != INVALID_HANDLE_VALUE) {
+        CloseHandle(writer);
+        GTEST_SKIP() << "the file in the read-only folder can still be written here";
+    }
+    refused("a file in a read-only folder");
+    ASSERT_TRUE(fault.Undo());
     EXPECT_EQ(Loaded(name).size(), 1u);
-    SetFileAttributesA((dir + "Produkte").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(ProductFile, TheLoadedFileStaysOpenForReadersOnlyUntilItIsClosed)

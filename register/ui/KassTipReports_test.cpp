@@ -38,6 +38,7 @@
 #include "tests/support/FilePrinters.h"
 #include "tests/support/LocaleFormat.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/UnixShell.h"
 
 namespace {
 
@@ -350,14 +351,15 @@ TEST_F(Reports, ProductListSavedChangedSavedAgainAndReopened)
 
 TEST_F(Reports, FailedSaveKeepsTheEntries)
 {
-    // Another program reads the file and lets nobody write it.
-    HANDLE reader = CreateFileA(productFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    // The folder on a read-only medium: the file cannot be made anew. (The loaded file itself
+    // is held by the register, so that no other program writes or locks it.)
+    TUnixFolderFault fault;
+    if (!fault.ReadOnly(dir.substr(0, dir.size() - 1))) GTEST_SKIP() << fault.Failure();
     const std::vector<std::string> before = Names();
     EXPECT_THROW(k->Speichern1Click(nullptr), EFCreateError);
     EXPECT_EQ(Names(), before);
     EXPECT_EQ(UXML_Import::LoadedFileName(), "");
-    CloseHandle(reader);
+    ASSERT_TRUE(fault.Undo());
 
     // A product file that cannot be opened: the list stays as it is.
     {

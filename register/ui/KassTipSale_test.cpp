@@ -29,6 +29,7 @@
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sStart.h"
 #include "register/ui/testforms/KassTipTestWindow.h"
+#include "tests/support/LocaleFormat.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ protected:
     void Key(TWinControl* c, char key) { SendMessageA(c->Handle(), WM_CHAR, static_cast<unsigned char>(key), 0); }
     std::string Xml() { return core.ItemXml(); }
 
+    // Quantities on the receipt take the system's decimal separator: a comma unless a test
+    // says otherwise, whatever the machine's setting.
+    TLocaleFormat comma{LOCALE_SDECIMAL, ","};
     TRegisterCore core;
     std::string productFile;
     TKassTip* k = nullptr;
@@ -121,13 +125,16 @@ TEST_F(Sale, ItemsGiveTheirLinesAndTheTotalBlock)
 
 TEST_F(Sale, QuantityOneIsOneLineAndEveryOtherQuantityTwo)
 {
+    // The second line shows the quantity with the system's decimal separator.
+    TLocaleFormat separator(LOCALE_SDECIMAL, ".");
+    ASSERT_TRUE(separator.Set());
     Add(2, "1");
     EXPECT_EQ(L(1), Line("Wurst 1kg", " A ", "12,50€"));
     Add(3, "1");
     EXPECT_EQ(L(2), Line("Schokoladenosterhasen mi", " A ", " 0,05€"));
     Add(1, "1,5");
     EXPECT_EQ(L(3), Line("Milch", "", ""));
-    EXPECT_EQ(L(4), Line(" 1,5  x  0,99€ = ", " B ", " 1,49€"));
+    EXPECT_EQ(L(4), Line(" 1.5  x  0,99€ = ", " B ", " 1,49€"));
     Add(0, "-1");
     EXPECT_EQ(L(6), Line(" -1 Stk. x  1,99€ = ", " A ", "-1,99€"));
     Add(0, "2");

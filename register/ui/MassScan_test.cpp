@@ -83,11 +83,11 @@ protected:
 };
 
 // A message box's text through the window's "Start": the field's label and the rule.
-std::string FieldMessage(const std::string& label) { return "\"" + label + "\": bitte eine ganze Zahl ab 1 eingeben."; }
+std::string FieldMessage(const std::string& label) { return "\"" + label + "\": bitte eine ganze Zahl ab 0 eingeben."; }
 
 } // namespace
 
-TEST(MassTransCount, OnlyWholeDecimalNumbersOfAtLeastOneAreCounts)
+TEST(MassTransCount, OnlyWholeDecimalNumbersAreCounts)
 {
     const struct {
         const char* text;
@@ -98,7 +98,7 @@ TEST(MassTransCount, OnlyWholeDecimalNumbersOfAtLeastOneAreCounts)
         {"300", true, 300},
         {"007", true, 7},
         {"2147483647", true, 2147483647},
-        {"0", false, 0},
+        {"0", true, 0},
         {"", false, 0},
         {"-1", false, 0},
         {" 5", false, 0},
@@ -168,7 +168,7 @@ TEST_F(Aids, ARunDoesNotStartWithAFieldThatIsNoCountAndSaysWhichOne)
         const char* text;
         const char* label;
     } cases[] = {
-        {m.kTrBuchEdit, "0", "max. Anzahl der Buchungspositionen pro Transaktion"},
+        {m.kTrBuchEdit, "-1", "max. Anzahl der Buchungspositionen pro Transaktion"},
         {m.kTrEdit, "zehn", "Anzahl der Transaktionen"},
         {m.kStornoEdit, "", "Stornowahrscheinlichkeit"},
         {m.sStk, "2.5", "max. Stk"},
@@ -181,6 +181,10 @@ TEST_F(Aids, ARunDoesNotStartWithAFieldThatIsNoCountAndSaysWhichOne)
         EXPECT_EQ(texts[0], FieldMessage(c.label));
         c.edit->SetText(good);
     }
+    // No receipts is a run that ends at once.
+    m.kTrEdit->SetText("0");
+    EXPECT_TRUE(Start().empty());
+    m.kTrEdit->SetText("1000");
     // Nothing was booked and the window stands ready.
     EXPECT_TRUE(KassTip->NewReceiptPending);
     EXPECT_EQ(m.DoneReceipts, 0);

@@ -186,7 +186,13 @@ void TMainF::FormClose(TObject*, TCloseAction&)
 {
     closing_ = true;
     if (InitForm) InitForm->Hide();
-    WriteStartSettings();
+    // A start.ini that cannot be written (read-only, or held by another program) is told once;
+    // the program ends all the same, its journals closed as at every end.
+    try {
+        WriteStartSettings();
+    } catch (const std::exception& e) {
+        Application->ShowException(e);
+    }
     Application->Terminate();
 }
 

@@ -48,7 +48,6 @@ bool TMassTransForm::ReadCount(const std::string& text, int& value)
         n = n * 10 + (c - '0');
         if (n > INT_MAX) return false;
     }
-    if (n < 1) return false;
     value = static_cast<int>(n);
     return true;
 }
@@ -67,7 +66,7 @@ bool TMassTransForm::CanStart()
     for (const auto& f : fields) {
         int value = 0;
         if (!ReadCount(f.edit->Text(), value)) {
-            ShowMessage(std::string("\"") + f.label + "\": bitte eine ganze Zahl ab 1 eingeben.");
+            ShowMessage(std::string("\"") + f.label + "\": bitte eine ganze Zahl ab 0 eingeben.");
             return false;
         }
     }

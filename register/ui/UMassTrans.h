@@ -59,7 +59,9 @@ class TMassTransForm : public TForm {
     void FormHide(TObject* Sender);
     bool Running() const { return running_; }
 
-    // The number in an edit when it is a whole decimal number (digits only) of at least 1.
+    // The number in an edit when it is a whole decimal number (digits only, 0 included). What a
+    // 0 does is the run's own rule: no receipts, one item per receipt (a random number below 0
+    // is 0), no storno, or a quantity of 0.
     static bool ReadCount(const std::string& text, int& value);
 
 protected:

@@ -1,5 +1,7 @@
 #include "register/ui/UReceiptLines.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -20,7 +22,17 @@ std::string FormatReceiptLine(std::string_view text, std::string_view classes, s
     return line;
 }
 
-std::string QuantityText(double quantity) { return FloatToStrG(quantity, 7); }
+std::string QuantityText(double quantity)
+{
+    std::string text = FloatToStrG(quantity, 7);
+    // The user's decimal separator as the system's settings give it now.
+    char separator[8] = "";
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 1) {
+        const std::size_t at = text.find(DecimalSeparator);
+        if (at != std::string::npos) text.replace(at, 1, separator);
+    }
+    return text;
+}
 
 namespace {
 

@@ -26,8 +26,8 @@ constexpr int ReceiptLineCount = 2048;
 // The 42-column line; an amount of 42 or more characters cannot be placed (range error).
 std::string FormatReceiptLine(std::string_view text, std::string_view classes, std::string_view amount);
 
-// A quantity in the general number format with up to 7 significant digits and the decimal
-// comma: 3 -> "3", 1.5 -> "1,5", -1 -> "-1".
+// A quantity in the general number format with up to 7 significant digits and the user's
+// decimal separator from the system's settings: 3 -> "3", 1.5 -> "1,5" (or "1.5"), -1 -> "-1".
 std::string QuantityText(double quantity);
 
 // The lines of an item: one for quantity 1 (the name, " 1" and the unit run together, the
