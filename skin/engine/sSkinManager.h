@@ -303,6 +303,9 @@ private:
     bool SetAnimationProperty(const std::string& name, const TPropValue& value);
     // Loads SkinName by the rules above (packed file, folder, internal skins).
     void LoadCurrentSkin();
+    // A name read from a description before what it names (its internal skins, its folder):
+    // loaded once the description is read.
+    void LoadPendingSkin();
     void LoadPackedSkin();
     void LoadFolderOrInternalSkin();
     // Reloads a loaded skin after a change of its colours or borders.
@@ -320,6 +323,7 @@ private:
     int hueOffset_ = 0;
     int saturation_ = 0;
     bool packed_ = false;
+    bool loadPending_ = false; // the name waits for the end of the description
     bool hookInstalled_ = false;
     int minimiseState_ = 0; // 1 restoring, 2 minimising
     HWND activeControl_ = nullptr;
