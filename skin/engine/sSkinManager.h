@@ -24,8 +24,11 @@
 //                                                                         // collections
 //   manager.UnloadSkinTables();                                           // all fixed indexes -1
 //
-// The description of the splash's manager (Data: a 32-bit length and the container's bytes,
-// written by the build from the program's internal skin):
+// Read from a description, the skin is loaded whatever the order of SkinName, InternalSkins and
+// CommonSections: a name that finds no skin yet waits for the end of the description (Loaded),
+// and common sections read after the name load the skin again. The description of the splash's
+// manager (Data: a 32-bit length and the container's bytes, written by the build from the
+// program's internal skin):
 //
 //   object sSkinManager1: TsSkinManager
 //     Active = False
