@@ -106,6 +106,18 @@ protected:
     static inline bool started_ = false;
 };
 
+// One block of a chain of commands as the card saw it.
+struct TBlock {
+    bool chained;
+    std::string data;
+    bool operator==(const TBlock&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const TBlock& b)
+{
+    return out << (b.chained ? "chained " : "last ") << b.data.size() << " bytes: " << Hex(b.data.substr(0, 4))
+               << "...";
+}
+
 const Cmds kSignSetup21 = {"00 A4 00 0C 02 3F 00", "00 A4 00 0C 02 EC 01", "00 22 43 21 00 00"};
 
 TEST_F(CardCrypto, SignChainsLongDataAndItsSignatureVerifies)
@@ -148,21 +160,73 @@ TEST_F(CardCrypto, SignChainsLongDataAndItsSignatureVerifies)
                                         Hex(std::string(24, '\0')) + " " + sigBytes});
 }
 
-TEST_F(CardCrypto, DataOfExactly128BytesGoesInOneCommandAndOneMoreByteIsChained)
+// Data that fills its blocks exactly goes in that many commands, with no empty last one; one
+// byte more opens the next block. Signing and verifying chain 192 bytes while more than 192
+// remain, else 64, while more than 128 remain; hashing chains 128 while more than 128 remain.
+TEST_F(CardCrypto, DataAtTheBlockBoundariesGoesInWholeBlocksAndNoEmptyLastOne)
 {
-    const std::string d128 = Pattern(128, 3), d129 = Pattern(129, 4);
-    const char* signature = nullptr;
-    ASSERT_EQ(Qsm().SIGN(U8(d128), 128, "21", &signature), 0);
-    EXPECT_EQ(Sent("00 2A 9E 9A"), Cmds{"00 2A 9E 9A 80 " + Hex(d128) + " 00"});
-    EXPECT_TRUE(Sent("10 2A").empty());
-    const std::string sig128 = signature;
-    card_->ClearLog();
-    EXPECT_EQ(Qsm().VERIFY(U8(d128), 128, "21", sig128.c_str()), 0);
-    EXPECT_TRUE(Sent("10 2A").empty());
-    card_->ClearLog();
-    ASSERT_EQ(Qsm().SIGN(U8(d129), 129, "21", &signature), 0);
-    EXPECT_EQ(Sent("10 2A 9E 9A"), Cmds{"10 2A 9E 9A 40 " + Hex(d129.substr(0, 64)) + " 00"});
-    EXPECT_EQ(Sent("00 2A 9E 9A"), Cmds{"00 2A 9E 9A 41 " + Hex(d129.substr(64)) + " 00"});
+    // The blocks the card saw, in order, from the commands "10 ins..." (chained) and "00 ins...";
+    // after Lc, a verification block starts with 9A and its length, the others with the data.
+    auto blocks = [](const std::string& ins) {
+        const bool verify = ins == "2A 00 A8 ";
+        std::vector<TBlock> out;
+        for (const std::string& c : Sent()) {
+            if (c.size() < 3 + ins.size() || c.compare(3, ins.size(), ins) != 0) continue;
+            const std::string field = Bytes(c.substr(3 + ins.size()));
+            const std::size_t lc = static_cast<unsigned char>(field[0]);
+            if (verify) {
+                // Lc covers the whole field; no Le.
+                EXPECT_EQ(lc, field.size() - 1) << c;
+                EXPECT_EQ(field[1], '\x9A') << c;
+                out.push_back({c[0] == '1', field.substr(3, static_cast<unsigned char>(field[2]))});
+            } else {
+                EXPECT_EQ(field.size(), lc + 2) << c; // the data and Le 00
+                out.push_back({c[0] == '1', field.substr(1, lc)});
+            }
+            EXPECT_EQ(c.substr(0, 3), out.back().chained ? "10 " : "00 ") << c;
+        }
+        return out;
+    };
+    // The data cut into the lengths given; all but the last chained.
+    auto cut = [](const std::string& data, std::initializer_list<std::size_t> lengths) {
+        std::vector<TBlock> out;
+        std::size_t at = 0;
+        for (std::size_t n : lengths) {
+            out.push_back({at + n < data.size(), data.substr(at, n)});
+            at += n;
+        }
+        return out;
+    };
+    const struct {
+        std::size_t size;
+        std::initializer_list<std::size_t> signBlocks, hashBlocks;
+    } rows[] = {
+        {128, {128}, {128}},
+        {129, {64, 65}, {128, 1}},
+        {256, {192, 64}, {128, 128}},
+        {384, {192, 64, 128}, {128, 128, 128}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        const std::string data = Pattern(row.size, static_cast<unsigned>(row.size));
+        const auto n = static_cast<std::int32_t>(row.size);
+        card_->ClearLog();
+        const char* signature = nullptr;
+        ASSERT_EQ(Qsm().SIGN(U8(data), n, "21", &signature), 0);
+        EXPECT_EQ(blocks("2A 9E 9A "), cut(data, row.signBlocks));
+        const std::string sig = signature;
+
+        card_->ClearLog();
+        EXPECT_EQ(Qsm().VERIFY(U8(data), n, "21", sig.c_str()), 0);
+        EXPECT_EQ(blocks("2A 00 A8 "), cut(data, row.signBlocks));
+
+        card_->ClearLog();
+        std::uint8_t hash[20] = {};
+        std::int32_t count = n;
+        ASSERT_EQ(Qsm().HASH_DATA(U8(data), hash, &count), 0);
+        EXPECT_EQ(blocks("2A 90 80 "), cut(data, row.hashBlocks));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(hash), 20), Sha1(data));
+    }
 }
 
 TEST_F(CardCrypto, SignWithKey11TakesTheDataAsDigitsPaddedTo48)

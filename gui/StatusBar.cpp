@@ -62,6 +62,7 @@ void TStatusBar::UpdateWindow()
         SetWindowTextA(handle_, simpleText_.c_str());
         return;
     }
+    // Each panel starts where the one before it ends; the last one takes the rest of the bar.
     std::vector<int> edges;
     int right = 0;
     for (const TStatusPanel& p : panels_) {
@@ -69,6 +70,7 @@ void TStatusBar::UpdateWindow()
         edges.push_back(right);
     }
     if (edges.empty()) edges.push_back(-1);
+    edges.back() = -1;
     SendMessageA(handle_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (size_t i = 0; i < panels_.size(); ++i)
         SendMessageA(handle_, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(panels_[i].Text.c_str()));

@@ -1,9 +1,11 @@
 // TStatusBar: the class library's status bar ("msctls_statusbar32") with panels: each panel a
-// text, a width and an alignment; or, with SimplePanel, one simple text over the whole bar.
+// text, a width and an alignment; or, with SimplePanel, one simple text over the whole bar. Each
+// panel starts where the one before it ends; the last one takes the rest of the bar, whatever
+// its width.
 //
 //   auto* bar = new TStatusBar(form);
-//   bar->AddPanel("Bereit", 120);                 // parts at 120, then the rest
-//   bar->AddPanel("12:00", -1, taRightJustify);   // -1: up to the right edge
+//   bar->AddPanel("Bereit", 120);                 // 0 to 120
+//   bar->AddPanel("12:00", 80, taRightJustify);   // the last: 120 to the right edge
 //   bar->SetPanelText(0, "Gedruckt");
 //   bar->SetSimplePanel(true); bar->SetSimpleText("Bitte warten");
 #pragma once
@@ -15,7 +17,7 @@
 
 struct TStatusPanel {
     std::string Text;
-    int Width = 50; // -1: to the bar's right edge
+    int Width = 50; // -1: to the bar's right edge (the last panel always reaches it)
     TAlignment Alignment = taLeftJustify;
 };
 

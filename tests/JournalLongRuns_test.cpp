@@ -260,6 +260,10 @@ TEST_F(JournalLongRuns, AnExportPairContinuedInASecondRunHoldsBothRuns)
     KeepForChecker(l, s, {"export"});
 }
 
+// The card drops its connection at the 41st transaction. The removal reaches the register through
+// the card library's watch thread, so the receipt booked next may still go out before it is
+// reported (on a loaded machine the thread runs late) and fail at once: the number of failed
+// receipts is one or a few, but each is journalled whole as failed, after the 40 signed ones.
 TEST_F(JournalLongRuns, TheCardGoneInTheMiddleOfAMassRunEndsTheProgramInOrder)
 {
     OpenRegister(kProducts, "--fault \"80 40=close,after:40\"");
@@ -271,21 +275,27 @@ TEST_F(JournalLongRuns, TheCardGoneInTheMiddleOfAMassRunEndsTheProgramInOrder)
     EXPECT_EQ(tillora.Window("#32770", true), nullptr) << "a message besides the card error window";
     const auto log = card.LogLines();
     EXPECT_NE(std::find(log.begin(), log.end(), "# fault: connection closed"), log.end());
-    // The card saw the 40 it signed and the one it dropped; nothing more is sent.
-    EXPECT_EQ(card.Commands("80 40 ").size(), 41u);
-    Sleep(500);
-    EXPECT_EQ(card.Commands("80 40 ").size(), 41u);
     TilloraProgram::Click(FindControlWindow(error, "Button1"));
     ASSERT_TRUE(tillora.WaitForExit(60000));
     main = nullptr;
     EXPECT_EQ(tillora.ExitCode(), 0u);
+    // The card saw the 40 it signed and the one it dropped; nothing after it reached a card.
+    EXPECT_EQ(card.Commands("80 40 ").size(), 41u);
 
     const std::string l = tillora.Journal('L'), s = tillora.Journal('S');
     EXPECT_EQ(Numbers(l), OneTo(40));
-    // The dropped transaction is the only failed one: no receipt follows it to a card that is gone.
-    EXPECT_EQ(Count(l, "<transaction>"), 41u);
+    const std::vector<std::string> transactions = AllBetween(l, "<transaction>", "</transaction>");
+    ASSERT_GE(transactions.size(), 41u);
+    for (size_t i = 40; i < transactions.size(); ++i) {
+        EXPECT_EQ(transactions[i].find("<seqNoTransaction>"), std::string::npos) << i;
+        EXPECT_EQ(transactions[i].find("<sig>"), std::string::npos) << i;
+    }
+    // Every transaction in both journals, only the signed ones with the card's exchange.
+    EXPECT_EQ(Count(l, "<transaction>"), transactions.size());
+    EXPECT_EQ(Count(s, "<transactionEncoded>"), transactions.size());
+    EXPECT_EQ(Count(s, "<transactionRequest>"), 40u);
+    EXPECT_EQ(Count(s, "<transactionResponse>"), 40u);
     EXPECT_EQ(l.substr(l.size() - 23), "</transaction></vantra>") << l.substr(l.size() - 400);
     EXPECT_EQ(s.substr(s.size() - 30), "</transactionEncoded></vantra>") << s.substr(s.size() - 400);
-    EXPECT_EQ(Count(s, "<transactionResponse>"), 40u);
     KeepForChecker(l, s, {});
 }

@@ -1,7 +1,12 @@
 // Controls made in code on a plain form: what the windows hold after each operation.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "gui/Automation.h"
@@ -10,6 +15,7 @@
 #include "gui/Forms.h"
 #include "gui/HintWindow.h"
 #include "gui/ListCtrls.h"
+#include "gui/StatusBar.h"
 #include "gui/StdCtrls.h"
 #include "gui/base/SysUtils.h"
 
@@ -296,6 +302,51 @@ TEST_F(ControlsTest, GaugesAndLabelsCarryTheirTextsPanelsTheirWindowText)
     auto* picker = Make<TDateTimePicker>(0, 120, 150, 21);
     picker->SetDate(EncodeDate(2024, 2, 29));
     EXPECT_EQ(DateToStr(picker->Date()), "29.02.2024");
+}
+
+// A status bar's panels follow one another: each starts where the one before it ends, the last
+// takes the rest of the bar; each panel's text is drawn in its own part, a few pixels from its
+// left edge.
+TEST_F(ControlsTest, AStatusBarsPanelsFollowOneAnotherAndTheLastTakesTheRest)
+{
+    auto* bar = Make<TStatusBar>(0, 300, 480, 22);
+    const char* const texts[3] = {"Bereit", "Kasse 1 - Bediener", "12:00"};
+    const int widths[3] = {120, 150, 80};
+    for (int i = 0; i < 3; ++i)
+        bar->AddPanel(texts[i], widths[i]);
+    int edges[4] = {};
+    ASSERT_EQ(SendMessageA(bar->Handle(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], 120);
+    EXPECT_EQ(edges[1], 270);
+    EXPECT_EQ(edges[2], -1);
+    RECT last{};
+    SendMessageA(bar->Handle(), SB_GETRECT, 2, reinterpret_cast<LPARAM>(&last));
+    EXPECT_EQ(last.right, bar->ClientWidth());
+
+    // The ink of each part: from its first to its last dark column, as wide as its text.
+    UpdateWindow(bar->Handle());
+    const HDC dc = GetDC(bar->Handle());
+    const HGDIOBJ old = SelectObject(dc, bar->Font().Handle());
+    const int starts[3] = {0, 120, 270}, ends[3] = {120, 270, 480};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(texts[i]);
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, texts[i], static_cast<int>(std::strlen(texts[i])), &extent);
+        int first = -1, lastInk = -1;
+        for (int x = starts[i]; x < ends[i]; ++x)
+            for (int y = 2; y < 20; ++y)
+                if (const COLORREF c = GetPixel(dc, x, y); GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) {
+                    if (first < 0) first = x;
+                    lastInk = x;
+                    break;
+                }
+        EXPECT_GE(first, starts[i] + 2);
+        EXPECT_LE(first, starts[i] + 8);
+        EXPECT_LE(lastInk - first + 1, extent.cx);
+        EXPECT_GE(lastInk - first + 1, extent.cx - 4);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(bar->Handle(), dc);
 }
 
 // The hint window: sized by its text in the hint font (lines no wider than asked), shown

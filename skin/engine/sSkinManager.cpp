@@ -157,7 +157,10 @@ void TsSkinManager::Loaded()
     if (skinDirectory_.empty()) skinDirectory_ = DefaultSkinDirectory;
     if (menuSupport_.IcoLineSkin.empty()) menuSupport_.IcoLineSkin = "ICOLINE";
     FillThirdLists();
-    if (active_ && !skinName_.empty()) SendNewSkin(false);
+    if (!active_ || skinName_.empty()) return;
+    LoadPendingSkin();
+    if (!active_) SendRemoveSkin();
+    else SendNewSkin(false);
 }
 
 bool TsSkinManager::SetAnimationProperty(const std::string& name, const TPropValue& value)

@@ -24,8 +24,11 @@
 //                                                                         // collections
 //   manager.UnloadSkinTables();                                           // all fixed indexes -1
 //
-// The description of the splash's manager (Data: a 32-bit length and the container's bytes,
-// written by the build from the program's internal skin):
+// Read from a description, the skin is loaded whatever the order of SkinName, InternalSkins and
+// CommonSections: a name that finds no skin yet waits for the end of the description (Loaded),
+// and common sections read after the name load the skin again. The description of the splash's
+// manager (Data: a 32-bit length and the container's bytes, written by the build from the
+// program's internal skin):
 //
 //   object sSkinManager1: TsSkinManager
 //     Active = False
@@ -303,6 +306,9 @@ private:
     bool SetAnimationProperty(const std::string& name, const TPropValue& value);
     // Loads SkinName by the rules above (packed file, folder, internal skins).
     void LoadCurrentSkin();
+    // A name read from a description before what it names (its internal skins, its folder):
+    // loaded once the description is read.
+    void LoadPendingSkin();
     void LoadPackedSkin();
     void LoadFolderOrInternalSkin();
     // Reloads a loaded skin after a change of its colours or borders.
@@ -320,6 +326,7 @@ private:
     int hueOffset_ = 0;
     int saturation_ = 0;
     bool packed_ = false;
+    bool loadPending_ = false; // the name waits for the end of the description
     bool hookInstalled_ = false;
     int minimiseState_ = 0; // 1 restoring, 2 minimising
     HWND activeControl_ = nullptr;

@@ -78,6 +78,7 @@ void TsSkinManager::SetSkinName(const std::string& name)
         TLoadingFlag loading;
         const bool loaded = std::exchange(SkinData.SkinLoaded, false);
         try {
+            loadPending_ = false;
             LoadCurrentSkin();
         } catch (...) {
             // The skin loaded before stays, under its name and as loaded as it was.
@@ -89,6 +90,13 @@ void TsSkinManager::SetSkinName(const std::string& name)
         else SendNewSkin(true);
     }
     if (OnAfterChange) OnAfterChange(this);
+}
+
+void TsSkinManager::LoadPendingSkin()
+{
+    if (!std::exchange(loadPending_, false) || !active_) return;
+    const TLoadingFlag loading;
+    LoadCurrentSkin();
 }
 
 void TsSkinManager::LoadCurrentSkin()
@@ -120,6 +128,12 @@ void TsSkinManager::LoadFolderOrInternalSkin()
     int found = -1;
     for (int i = 0; i < internalSkins_.Count() && found < 0; ++i)
         if (internalSkins_.Items(i).Name == skinName_) found = i;
+    if (found < 0 && Reading()) {
+        // A description may give the name before the internal skins or the folder it names:
+        // nothing is taken in its place before the description is read.
+        loadPending_ = true;
+        return;
+    }
     if (found < 0) {
         if (internalSkins_.Count() == 0) {
             active_ = false;

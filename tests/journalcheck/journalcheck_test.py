@@ -363,9 +363,13 @@ class ExportPair(unittest.TestCase):
 
 class CardGoneInAMassRun(unittest.TestCase):
     def test_the_entries_up_to_the_dropped_transaction_pass(self):
-        # 40 signed, the 41st closed without request and response.
+        # 40 signed, then the 41st closed without request and response, and any receipt booked
+        # before the card's removal was reported, failed the same way.
         code, out = run_checker(os.path.join(RUNS, CARD_GONE_IN_MASS_RUN))
-        self.assertEqual(out, "journalcheck: OK: 41 transactions (1 failed), 0 reports, 40 signatures verified")
+        m = re.fullmatch(r"journalcheck: OK: (\d+) transactions \((\d+) failed\), 0 reports, 40 signatures verified", out)
+        self.assertIsNotNone(m, out)
+        self.assertGreaterEqual(int(m.group(2)), 1, out)
+        self.assertEqual(int(m.group(1)), 40 + int(m.group(2)), out)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@
 
 #include "gui/ActnList.h"
 #include "gui/Automation.h"
+#include "gui/ImgList.h"
+#include "gui/StdCtrls.h"
 #include "skin/controls/sAlphaListBox.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sButton.h"
@@ -85,6 +87,70 @@ TEST_F(SkinControlRules, AnActionGivesCaptionEnabledAndCheckedToTheSkinnedContro
     Press(box->Handle(), WM_LBUTTONUP);
     EXPECT_EQ(executed, 3);
     EXPECT_EQ(box->State(), cbUnchecked); // toggled by the release
+}
+
+// On the screen: a push button and a bit button bound to an enabled action look normal, to a
+// disabled one disabled (the normal look tinted towards the host's colour), and follow each
+// change of the action's Enabled; the bit button shows the picture of the action's ImageIndex
+// from its list's Images, and the picture of a new index.
+TEST_F(SkinControlRules, TheButtonsOfAnActionShowItsEnabledStateAndItsPicture)
+{
+    UseSkin("Probe");
+    auto* images = new TCustomImageList(form);
+    images->SetSize(16, 16);
+    const COLORREF pictures[2] = {RGB(1, 2, 3), RGB(250, 40, 5)};
+    for (COLORREF c : pictures) {
+        TBitmap pic;
+        pic.SetSize(16, 16);
+        FillDC(pic.Canvas().Handle(), TRect{0, 0, 16, 16}, static_cast<TColor>(c));
+        images->Add(&pic, nullptr);
+    }
+    auto* list = new TActionList(form);
+    list->SetImages(images);
+    auto* action = new TAction(form);
+    action->SetActionList(list);
+    action->SetImageIndex(0);
+    // The focus rests on a plain button: both skinned buttons are in state 0.
+    auto* holder = Place<TButton>(300, 200, 40, 20);
+    holder->SetFocus();
+    auto* button = Skinned<TsButton>("BUTTON", 10, 10, 90, 26);
+    auto* bit = Skinned<TsBitBtn>("BUTTON", 10, 50, 80, 40);
+    bit->SetLayout(blGlyphTop); // no caption: the glyph at (33, 12) to (48, 27)
+    button->SetAction(action);
+    bit->SetAction(action);
+    Settle();
+
+    const auto normal =
+        static_cast<COLORREF>(skintest::ProbePiece(skintest::ProbeImage("Probe", "BUTTON", "BORDERSMASK"), 0, 1));
+    TBitmap tinted;
+    tinted.SetPixelFormat(pf24bit);
+    tinted.SetSize(1, 1);
+    SetPixel(tinted.Canvas().Handle(), 0, 0, normal);
+    TsCacheInfo host;
+    host.FillColor = RGBOf(HostColor);
+    ApplyDisabledKind(&tinted, dkBlended, TPoint{}, host, HostColor);
+    const COLORREF disabled = GetPixel(tinted.Canvas().Handle(), 0, 0);
+    ASSERT_NE(disabled, normal);
+    auto top = [](TWinControl* c) {
+        UpdateWindow(c->Handle());
+        return ClientPixel(c->Handle(), c->Width() / 2, 1);
+    };
+    for (const bool enabled : {true, false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        action->SetEnabled(enabled);
+        Application->ProcessMessages();
+        EXPECT_EQ(top(button), enabled ? normal : disabled);
+        EXPECT_EQ(top(bit), enabled ? normal : disabled);
+    }
+
+    auto glyph = [&] {
+        UpdateWindow(bit->Handle());
+        return ClientPixel(bit->Handle(), 40, 20);
+    };
+    EXPECT_EQ(glyph(), pictures[0]);
+    action->SetImageIndex(1);
+    Application->ProcessMessages();
+    EXPECT_EQ(glyph(), pictures[1]);
 }
 
 TEST_F(SkinControlRules, APressSwitchesTheHintDisplayOffForItsTimeAndAFocusMoveFramesTheStyleChange)

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gui/FormReader.h"
 #include "gui/Forms.h"
 #include "gui/base/SysUtils.h"
@@ -11,6 +15,7 @@
 #include "skin/engine/sStart.h"
 #include "skin/engine/sSysUtils.h"
 #include "skin/engine/tests/SkinFolders.h"
+#include "skin/engine/tools/VtzWriter.h"
 
 namespace {
 
@@ -180,6 +185,58 @@ TEST_F(SkinManager, ADescriptionWithCommonSectionsSkinInfoAndTheExtraLineFontLoa
     EXPECT_EQ(m->MenuSupport().ExtraLineFont.Name(), "Tahoma");
     EXPECT_EQ(m->MenuSupport().ExtraLineFont.Height(), -13);
     delete form;
+}
+
+// A description may give the skin's name before or after the common sections and the internal
+// skins it names: in every order the internal skin is loaded once the description is read, with
+// the common sections merged over it. Common sections set later reload the skin at once.
+TEST_F(SkinManager, ADescriptionsSkinLoadsWhateverTheOrderOfNameCommonSectionsAndInternalSkins)
+{
+    TSkinFolders dir; // no skin of that name in the folder
+    std::string data;
+    for (unsigned char c : vtz::Pack({{"Options.dat", "[GLOBALINFO]\r\nVERSION=6.50\r\n[BUTTON]\r\nCOLOR=255\r\n"
+                                                      "[EDIT]\r\nCOLOR=16711680\r\n"}})) {
+        static const char digits[] = "0123456789ABCDEF";
+        data += digits[c >> 4];
+        data += digits[c & 15];
+    }
+    std::vector<std::string> parts = {
+        "    CommonSections.Strings = (\n      '[BUTTON]'\n      'COLOR = 65280')\n",
+        "    SkinName = 'Innen (internal)'\n",
+        "    InternalSkins = <\n      item\n        Name = 'Innen (internal)'\n        Data = {" + data +
+            "}\n"
+            "      end>\n",
+    };
+    std::sort(parts.begin(), parts.end());
+    auto color = [](const TsSkinManager& m, const char* section) {
+        const int i = m.GetSkinIndex(section);
+        return i < 0 ? -1 : m.GeneralData[static_cast<size_t>(i)].Color;
+    };
+    do {
+        SCOPED_TRACE(parts[0] + parts[1] + parts[2]);
+        TForm* form = TForm::Create<TForm>(Application);
+        ReadFormDescription(*form,
+                            "object Splash: TForm\n  object sSkinManager1: TsSkinManager\n    SkinDirectory = '" +
+                                dir.Path() + "'\n" + parts[0] + parts[1] + parts[2] + "  end\nend\n",
+                            "SkinManager_test");
+        auto* m = As<TsSkinManager>(form->FindComponent("sSkinManager1"));
+        ASSERT_NE(m, nullptr);
+        m->Loaded();
+        EXPECT_TRUE(m->Active());
+        EXPECT_EQ(m->SkinName(), "Innen (internal)");
+        EXPECT_TRUE(m->SkinData.SkinLoaded);
+        EXPECT_EQ(color(*m, "EDIT"), 16711680);
+        EXPECT_EQ(color(*m, "BUTTON"), 65280);
+
+        TStringList lines;
+        lines.SetText("[BUTTON]\nCOLOR = 128\n");
+        m->SetCommonSections(lines);
+        EXPECT_EQ(color(*m, "BUTTON"), 128);
+        EXPECT_TRUE(m->SkinData.SkinLoaded);
+        m->SetCommonSections(TStringList());
+        EXPECT_EQ(color(*m, "BUTTON"), 255);
+        delete form;
+    } while (std::next_permutation(parts.begin(), parts.end()));
 }
 
 TEST_F(SkinManager, SkinFolderSettingsRelativeToTheProgram)

@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -498,32 +500,57 @@ TEST_F(ContainerAdapters, WithAPanelImageEveryPartOfAStatusBarShowsItsFrameTheLa
     DestroyWindow(bar);
 }
 
-TEST_F(ContainerAdapters, ALinkedStatusBarWritesItsPanelTextsWhereTheirAlignmentPutsThem)
+// A linked class-library status bar: each panel starts where the one before it ends, the last
+// takes the rest, and each panel's text, as wide as it is, is written in its own part where its
+// alignment puts it.
+TEST_F(ContainerAdapters, ALinkedStatusBarWritesEachPanelsTextInItsOwnPartWhereItsAlignmentPutsIt)
 {
     auto* bar = new TStatusBar(form);
     bar->SetBounds(0, 200, 390, 24);
     bar->SetParent(form);
-    bar->AddPanel("Bereit", 150);
-    bar->AddPanel("12:00", -1, taRightJustify);
+    const char* const texts[3] = {"Bereit", "Kasse 1", "12:00"};
+    bar->AddPanel(texts[0], 120);
+    bar->AddPanel(texts[1], 100);
+    bar->AddPanel(texts[2], 80, taRightJustify);
     TsCommonData link(bar, true);
     auto* a = CreateAdapter<TvxStatusBarWnd>(bar->Handle(), &link, nullptr, "", false);
     ASSERT_EQ(a->StatusBar, bar);
-    EXPECT_EQ(a->PanelText(0), "Bereit");
-    EXPECT_EQ(a->PanelText(1), "12:00");
-    EXPECT_EQ(a->PanelText(2), "");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a->PanelText(i), texts[i]);
+    EXPECT_EQ(a->PanelText(3), "");
+    int edges[4] = {};
+    ASSERT_EQ(SendMessageA(bar->Handle(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], 120);
+    EXPECT_EQ(edges[1], 220);
+    EXPECT_EQ(edges[2], -1);
+
     auto p = Print(bar->Handle());
     const COLORREF ink = ProbeColors("Probe", "STATUSBAR").FontColor;
-    RECT r0{}, r1{};
-    SendMessageA(bar->Handle(), SB_GETRECT, 0, reinterpret_cast<LPARAM>(&r0));
-    SendMessageA(bar->Handle(), SB_GETRECT, 1, reinterpret_cast<LPARAM>(&r1));
-    // The text rectangle: the part less 2 pixels, 2 more on the left and 4 more on the right.
-    const auto [left0, right0] = InkColumns(*p, r0, ink);
-    EXPECT_GE(left0, r0.left + 4);
-    EXPECT_LE(left0, r0.left + 6);
-    const auto [left1, right1] = InkColumns(*p, r1, ink);
-    EXPECT_LE(right1, r1.right - 7);
-    EXPECT_GE(right1, r1.right - 10);
-    EXPECT_GT(left1, r1.left + 20);
+    const HDC measure = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(measure, bar->Font().Handle());
+    // The text rectangle: the part (as the window places it between those edges) less 2 pixels,
+    // 2 more on the left and 4 more on the right.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(texts[i]);
+        RECT r{};
+        SendMessageA(bar->Handle(), SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        SIZE extent{};
+        GetTextExtentPoint32A(measure, texts[i], static_cast<int>(std::strlen(texts[i])), &extent);
+        const auto [left, right] = InkColumns(*p, r, ink);
+        ASSERT_GE(left, 0);
+        EXPECT_LE(right - left + 1, extent.cx);
+        EXPECT_GE(right - left + 1, extent.cx - 4);
+        if (i < 2) {
+            EXPECT_GE(left, r.left + 4);
+            EXPECT_LE(left, r.left + 6);
+        } else {
+            EXPECT_EQ(r.right, 390);
+            EXPECT_LE(right, r.right - 7);
+            EXPECT_GE(right, r.right - 10);
+        }
+    }
+    SelectObject(measure, old);
+    DeleteDC(measure);
     // Simple mode: the window's text.
     bar->SetSimplePanel(true);
     bar->SetSimpleText("Bitte warten");
@@ -537,6 +564,51 @@ TEST_F(ContainerAdapters, ALinkedStatusBarWritesItsPanelTextsWhereTheirAlignment
     EXPECT_EQ(b->PanelText(0), "");
     EXPECT_EQ(InkColumns(*Print(raw), RECT{0, 0, 390, 24}, ink).first, -1);
     delete b;
+}
+
+// A linked status bar with a border: painting its frame (WM_NCPAINT) puts the skin's frame, as
+// wide as the border, on every side from the cache and leaves the rest; without a border it paints
+// nothing.
+TEST_F(ContainerAdapters, ALinkedStatusBarWithABorderShowsTheSkinsFrameWhenItsFrameIsPainted)
+{
+    auto* bar = new TStatusBar(form);
+    bar->SetBounds(0, 200, 390, 24);
+    bar->SetParent(form);
+    bar->AddPanel("Bereit", 120);
+    TsCommonData link(bar, true);
+    auto* a = CreateAdapter<TvxStatusBarWnd>(bar->Handle(), &link, nullptr, "", false);
+    const HWND wnd = bar->Handle();
+    const int w = 390, h = 24;
+    const COLORREF mark = RGB(1, 2, 3);
+    // Each side's outer pixel, and the step inwards.
+    const struct {
+        int x, y, dx, dy, piece;
+    } sides[] = {{0, h / 2, 1, 0, LeftEdge},
+                 {w - 1, h / 2, -1, 0, RightEdge},
+                 {w / 2, 0, 0, 1, TopEdge},
+                 {w / 2, h - 1, 0, -1, BottomEdge}};
+    for (const int border : {0, 3}) {
+        SCOPED_TRACE(border);
+        bar->SetBorderWidth(border);
+        UpdateWindow(wnd);
+        {
+            const TWindowDC dc(wnd, true);
+            const TBrushHandle brush(CreateSolidBrush(mark));
+            const RECT all{0, 0, w, h};
+            FillRect(dc.get(), &all, brush.get());
+        }
+        SendMessageA(wnd, WM_NCPAINT, 1, 0);
+        for (const auto& side : sides) {
+            // The innermost pixel of the frame, and the first one inside it.
+            const int x = side.x + side.dx * std::max(border - 1, 0), y = side.y + side.dy * std::max(border - 1, 0);
+            EXPECT_EQ(testrig::WindowPixel(wnd, x, y),
+                      border > 0 ? static_cast<COLORREF>(Piece("STATUSBAR", 0, side.piece)) : mark)
+                << x << "," << y;
+            EXPECT_EQ(testrig::WindowPixel(wnd, x + side.dx, y + side.dy), mark) << x << "," << y;
+        }
+        EXPECT_EQ(testrig::WindowPixel(wnd, w / 2, h / 2), mark);
+    }
+    delete a;
 }
 
 TEST_F(ContainerAdapters, TheDisplayRectangleStartsTwoBelowTheAdjustedOneAndThePageFrameFourAboveThat)

@@ -240,6 +240,50 @@ TEST_F(ScrollBars, TheThumbStandsWhereTheFormulaPutsItInTheSkinsColours)
     delete a;
 }
 
+// The thumb is drawn while its length by the page over nMax - nMin, raised to the least thumb
+// size, fits the track: one pixel shorter and exactly as long as the track, not one pixel longer.
+TEST_F(ScrollBars, TheThumbIsDrawnUpToTheTracksLengthAndNotOnePixelLonger)
+{
+    const HWND wnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 150, 200,
+                                     form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+    SetScrollInfo(wnd, SB_VERT, &range, TRUE);
+    TvxEditWnd* a = Adapt(wnd);
+    const RECT v = VBar(a);
+    const int track = v.bottom - v.top - 32, x = (v.left + v.right) / 2;
+    // With nMax - nMin = track the thumb's length by the page is the page itself.
+    const struct {
+        const char* what;
+        int page, minThumb;
+        bool drawn;
+    } rows[] = {
+        {"page one pixel shorter than the track", track - 1, 10, true},
+        {"page as long as the track", track, 10, true},
+        {"least size as long as the track", 10, track, true},
+        {"least size one pixel longer", 10, track + 1, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetMinThumbSize(wnd, SB_VERT, row.minThumb);
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, track, static_cast<UINT>(row.page), 0, 0};
+        SetScrollInfo(wnd, SB_VERT, &si, FALSE);
+        Pump(50);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump(50);
+        const TThumb t = ThumbOf(TScrollNumbers{0, track, row.page, 0}, v.top, v.bottom, 16, row.minThumb);
+        ASSERT_EQ(t.Start, v.top + 16);
+        if (row.drawn) {
+            EXPECT_EQ(ScreenPixel(x, t.Start), SliderPiece(1));
+            EXPECT_EQ(ScreenPixel(x, t.Start + t.Size - 1), SliderPiece(7));
+        } else {
+            EXPECT_EQ(ScreenPixel(x, t.Start), TrackColor("SCROLLBAR1V"));
+            EXPECT_EQ(ScreenPixel(x, t.Start + t.Size - 1), TrackColor("SCROLLBAR2V"));
+        }
+    }
+    delete a;
+    DestroyWindow(wnd);
+}
+
 TEST_F(ScrollBars, HoldingTheDownArrowRepeatsUntilTheCursorLeavesIt)
 {
     const HWND list = NewList();
