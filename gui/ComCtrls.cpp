@@ -4,10 +4,14 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "gui/Forms.h"
+#include "gui/Messages.h"
+#include "gui/base/Exceptions.h"
 #include "gui/base/SysUtils.h"
 
 // ---- TMaskEdit
@@ -60,6 +64,124 @@ std::string TMaskEdit::Caption() const
     return t;
 }
 
+size_t TMaskEdit::FirstFailingPlace(const std::string& text) const
+{
+    const std::string places = InputPositions(mask_);
+    if (places.empty()) return std::string::npos;
+    for (size_t i = 0; i < std::max(places.size(), text.size()); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (i >= places.size()) return i;
+        const bool required = std::isupper(static_cast<unsigned char>(places[i])) || places[i] == '0';
+        if (c == ' ' ? required : !Accepts(i, c)) return i;
+    }
+    return std::string::npos;
+}
+
+bool TMaskEdit::IsFilled() const { return FirstFailingPlace(TCustomEdit::Caption()) == std::string::npos; }
+
+namespace {
+
+// While a refused field takes the focus back, the control it is taken from was not left by
+// the user: its own text is not checked for that.
+bool refocusing = false;
+
+std::string MaskMessage(const std::string& text, const std::string& mask)
+{
+    const std::string places = InputPositions(mask);
+    const bool digits = places.find_first_not_of('0') == std::string::npos;
+    const std::string wanted = digits ? std::to_string(places.size()) + (places.size() == 1 ? " Ziffer" : " Ziffern")
+                                      : "eine Eingabe nach der Maske \"" + mask.substr(0, mask.find(';')) + "\"";
+    return "Ungültiger Eingabewert \"" + text + "\": das Feld verlangt " + wanted + ".";
+}
+
+// Whether a mouse button is held on a window of this thread (a click that has not ended yet).
+bool MouseHeld()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCapture;
+}
+
+constexpr UINT_PTR kExitCheckTimer = 0x4D45; // "ME"
+
+} // namespace
+
+void TMaskEdit::ValidateEdit()
+{
+    const std::string text = TCustomEdit::Caption();
+    const size_t failing = FirstFailingPlace(text);
+    if (failing == std::string::npos) return;
+    // One refusal at a time: a field left before this one was checked is not checked again.
+    if (exitPending_) exitPending_->DisarmExitCheck();
+    if (handle_ && CanFocus()) {
+        refocusing = true;
+        try {
+            SetFocus();
+        } catch (...) {
+            refocusing = false;
+            throw;
+        }
+        refocusing = false;
+        SetSelStart(static_cast<int>(std::min(failing, text.size())));
+    }
+    MessageBeep(MB_OK);
+    throw EDBEditError(MaskMessage(Caption(), mask_));
+}
+
+void TMaskEdit::Paste()
+{
+    std::string pasted;
+    if (OpenClipboard(handle_)) {
+        if (HANDLE data = GetClipboardData(CF_TEXT))
+            if (const auto* text = static_cast<const char*>(GlobalLock(data))) {
+                pasted = text;
+                GlobalUnlock(data);
+            }
+        CloseClipboard();
+    }
+    if (pasted.empty()) return;
+    const std::string text = TCustomEdit::Caption();
+    const auto start = static_cast<size_t>(std::max(SelStart(), 0));
+    const size_t length =
+        std::min(static_cast<size_t>(std::max(SelLength(), 0)), text.size() - std::min(start, text.size()));
+    // Every character at the place it lands on, and the whole text within the mask's places.
+    bool fits = text.size() - length + pasted.size() <= InputPositions(mask_).size();
+    for (size_t i = 0; fits && i < pasted.size(); ++i)
+        fits = Accepts(start + i, pasted[i]);
+    if (!fits) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    SendMessageA(handle_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+}
+
+void TMaskEdit::ArmExitCheck()
+{
+    if (exitPending_ && exitPending_ != this) exitPending_->DisarmExitCheck();
+    exitPending_ = this;
+    SetTimer(handle_, kExitCheckTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void TMaskEdit::DisarmExitCheck()
+{
+    if (exitPending_ != this) return;
+    exitPending_ = nullptr;
+    if (handle_) KillTimer(handle_, kExitCheckTimer);
+}
+
+void TMaskEdit::CheckExit()
+{
+    DisarmExitCheck();
+    TForm* form = GetParentForm(this);
+    const HWND focus = GetFocus();
+    // Left for another control of the same shown form; not when the form went away, the click
+    // checked the field itself (the focus is back), or another window has the focus.
+    if (!form || !form->HandleAllocated() || !IsWindowVisible(form->Handle()) || !focus || focus == handle_ ||
+        !IsChild(form->Handle(), focus) || !IsWindowVisible(handle_) || !IsWindowEnabled(handle_))
+        return;
+    ValidateEdit();
+}
+
 void TMaskEdit::WndProc(TMessage& m)
 {
     if (m.Msg == WM_CHAR && static_cast<unsigned char>(m.WParam) >= ' ' && !mask_.empty()) {
@@ -76,7 +198,30 @@ void TMaskEdit::WndProc(TMessage& m)
         DefaultHandler(m);
         return;
     }
+    if (m.Msg == WM_PASTE && !mask_.empty() && !readOnly_) return Paste();
+    if (m.Msg == CM_EXIT && !mask_.empty() && !refocusing && handle_ && !IsFilled()) {
+        // Checked once the click that moved the focus is over: a timer comes after the mouse
+        // messages waiting in the queue.
+        ArmExitCheck();
+    } else if (m.Msg == CM_ENTER) {
+        DisarmExitCheck();
+    } else if (m.Msg == WM_TIMER && m.WParam == kExitCheckTimer) {
+        if (exitPending_ != this) KillTimer(handle_, kExitCheckTimer);
+        else if (!MouseHeld()) CheckExit();
+        return;
+    }
     TCustomEdit::WndProc(m);
+}
+
+TMaskEdit::~TMaskEdit()
+{
+    if (exitPending_ == this) exitPending_ = nullptr;
+}
+
+void TMaskEdit::DestroyWnd()
+{
+    DisarmExitCheck();
+    TCustomEdit::DestroyWnd();
 }
 
 void TMaskEdit::SetProperty(const std::string& name, const TPropValue& v)

@@ -5,22 +5,55 @@
 #include "gui/StdCtrls.h"
 
 // An edit whose characters follow a mask: '0' a digit (required), '9' a digit (optional),
-// 'L'/'l' a letter, 'A'/'a' a letter or digit, 'C'/'c' any character; the part after ';' is
-// ignored. Text is the typed characters padded with blanks to the mask's length.
+// 'L'/'l' a letter, 'A'/'a' a letter or digit, 'C'/'c' any character; the upper-case places
+// are required, the others optional; the part after ';' is ignored. Text is the typed
+// characters padded with blanks to the mask's length.
+//
+// A typed character or a pasted text that does not fit its places is refused with a beep (a
+// paste as a whole). A text that does not fill the mask is refused when the field is left for
+// another control of its form, once the mouse has let go (so that a click that closes the form
+// or checks the field itself goes first): the message of EDBEditError, the focus back in the
+// field. A form checks its fields itself before it takes them over:
+//
+//   edit->SetEditMask("0000");   // four digits
+//   edit->SetText("19");         // Text() "19  ", IsFilled() false
+//   edit->ValidateEdit();        // focus into the edit, caret on the first open place, throws
+//                                // EDBEditError "Ungültiger Eingabewert "19  ": das Feld
+//                                // verlangt 4 Ziffern."
 class TMaskEdit : public TCustomEdit {
     GUI_CLASS(TMaskEdit, TCustomEdit)
     explicit TMaskEdit(TComponent* owner) : TCustomEdit(owner) {}
+    ~TMaskEdit() override;
     const std::string& EditMask() const { return mask_; }
     void SetEditMask(const std::string& mask);
     std::string Caption() const override;
     // Whether a character is allowed at a position of the mask.
     bool Accepts(size_t position, char c) const;
+    // Whether the text fills every required place with a character that fits it, and has no
+    // character that does not fit its optional place (a mask without places takes any text).
+    bool IsFilled() const;
+    // Refuses a text that does not fill the mask: puts the focus into the edit (when it can
+    // take it) with the caret on the first place that fails, then raises EDBEditError.
+    void ValidateEdit();
     void SetProperty(const std::string& name, const TPropValue& value) override;
 
 protected:
     void WndProc(TMessage& m) override;
+    void DestroyWnd() override;
 
 private:
+    // The first place whose character is missing or does not fit; npos when the text fills
+    // the mask.
+    size_t FirstFailingPlace(const std::string& text) const;
+    // Inserts a pasted text in place of the selection when every character fits its place.
+    void Paste();
+    // The field was left with a text that does not fill the mask: checked soon (one field at
+    // a time), unless the focus comes back first.
+    void ArmExitCheck();
+    void DisarmExitCheck();
+    // Refuses the text when the focus stayed in the form.
+    void CheckExit();
+    static inline TMaskEdit* exitPending_ = nullptr;
     std::string mask_;
 };
 

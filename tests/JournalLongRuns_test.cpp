@@ -206,9 +206,12 @@ TEST_F(JournalLongRuns, FiveHundredReceiptsAndReportsFromTheWindowsAreJournalled
 
 TEST_F(JournalLongRuns, AnExportPairContinuedInASecondRunHoldsBothRuns)
 {
-    // First run: a new pair, chosen before the first sale.
+    // First run: a new pair, chosen through the main window's "Datei" menu before the first
+    // sale (the register window's own entries stay hidden).
     OpenRegister(kProducts);
-    ASSERT_TRUE(RunHiddenMenuItem(kasse, "XMLExportNeu1"));
+    EXPECT_FALSE(QueryMenuItem(kasse, "XMLExportNeu1").visible);
+    EXPECT_FALSE(QueryMenuItem(kasse, "XMLExportffnen1").visible);
+    ASSERT_TRUE(ClickMenuItem(main, "XMLExportNeu1"));
     ASSERT_NO_FATAL_FAILURE(ChooseFile(tillora.Path("Export\\Kasse01.xml")));
     ASSERT_TRUE(tillora.Exists("Export\\Kasse01S.xml"));
     ASSERT_TRUE(tillora.Exists("Export\\Kasse01L.xml"));
@@ -230,7 +233,7 @@ TEST_F(JournalLongRuns, AnExportPairContinuedInASecondRunHoldsBothRuns)
     tillora.Kill();
     ASSERT_TRUE(tillora.Start());
     ASSERT_NO_FATAL_FAILURE(FindRegister());
-    ASSERT_TRUE(RunHiddenMenuItem(kasse, "XMLExportffnen1"));
+    ASSERT_TRUE(ClickMenuItem(main, "XMLExportffnen1"));
     ASSERT_NO_FATAL_FAILURE(ChooseFile(tillora.Path("Export\\Kasse01L.xml")));
     // Nothing is written into an existing pair before the register window closes.
     EXPECT_EQ(tillora.ReadFile("Export\\Kasse01L.xml"), firstL);

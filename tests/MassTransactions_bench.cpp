@@ -6,22 +6,24 @@
 // splits itself (TILLORA_TIMES, common/UTimeShares.h) into the receipt memo, the register
 // monitor, the card monitor inside QsmTool, the journals and the rest.
 //
-// Three runs, each with a fresh program and card:
+// Four runs, each with a fresh program and card:
 //   - receipts of 1 to 3 items with the windows of the shipped start.ini (both monitors shown);
 //   - the same with both monitors closed;
-//   - the mass-run window's stored settings (up to 100 items per receipt), monitors shown: the
-//     pace over the first and over the last 100 receipts, to show a cost that grows with what
-//     the windows already hold, and the split of each.
+//   - the mass-run window's stored settings (up to 100 items per receipt), monitors shown;
+//   - a long run of receipts of 1 to 3 items (5000), monitors shown.
+// Each run of at least 300 receipts also gives the pace over its first and over its last 100
+// receipts and the split of each, to show a cost that grows with what the windows already hold.
 // Targets: the register's own time per receipt of 1 to 3 items under 10 ms; the last 100
-// receipts of the stored-settings run at least 80 % as fast as the first 100.
+// receipts of the stored-settings run at least 80 % as fast as the first 100; in the runs of 1 to
+// 3 items the register monitor's share of the last 100 receipts within 20 % of the first 100's.
 //
 // The register's random generator starts from a fixed seed (TILLORA_RANDOM_SEED), so every run
 // books the same receipts; the split also gives the items per receipt and the register's own
 // time per item.
 //
 // Wine loads the virtual reader only when the environment says so: scripts/bench runs it with
-// WINEDLLOVERRIDES naming winscard as native. Arguments: the receipts of the first two runs and
-// of the third (default 1000 each; 0 leaves a run out).
+// WINEDLLOVERRIDES naming winscard as native. Arguments: the receipts of the first two runs, of
+// the third and of the fourth (default 1000, 1000 and 5000; 0 leaves a run out).
 #include <windows.h>
 
 #include <cstdio>
@@ -208,6 +210,18 @@ int Run(const RunSettings& run)
         const double last = pace / Seconds(end.time - lastPartStart.time);
         std::printf("%s: receipts per second over the first %d: %.2f, over the last %d: %.2f (%.0f %%)\n", run.title,
                     pace, first, pace, last, 100.0 * last / first);
+        // The register monitor's share of a receipt: a line it takes costs the same however long
+        // its log already is. It shows what came meanwhile when the run lets the windows paint
+        // (twice a second), so a slower pace (a busy machine) gives it more to do per receipt:
+        // its share of the time tells that apart.
+        const int monitor = UTimeShares::RegisterMonitor;
+        const double firstMonitor = Seconds(firstPart.shares[monitor] - begin.shares[monitor]);
+        const double lastMonitor = Seconds(end.shares[monitor] - lastPartStart.shares[monitor]);
+        std::printf("%s: register monitor per receipt over the first %d: %.2f ms (%.1f %% of the time), over the "
+                    "last %d: %.2f ms (%.1f %% of the time) (%.0f %%)\n",
+                    run.title, pace, firstMonitor * 1000.0 / pace,
+                    100.0 * firstMonitor / Seconds(firstPart.time - begin.time), pace, lastMonitor * 1000.0 / pace,
+                    100.0 * lastMonitor / Seconds(end.time - lastPartStart.time), 100.0 * lastMonitor / firstMonitor);
         // Where a slow-down comes from: the split of the first and of the last receipts.
         const std::string firstTitle = std::string(run.title) + ", first " + std::to_string(pace);
         const std::string lastTitle = std::string(run.title) + ", last " + std::to_string(pace);
@@ -223,6 +237,7 @@ int main(int argc, char** argv)
 {
     const int receipts = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int storedRun = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const int longRun = argc > 3 ? std::atoi(argv[3]) : 5000;
     // Every run books the same receipts: the register's generator starts from this seed, whose
     // first and last 100 receipts of the stored settings hold about as many items (50.8 and
     // 50.7 on average), so that the pace of the two compares and runs before and after a change
@@ -238,6 +253,7 @@ int main(int argc, char** argv)
         {"1 to 3 items, monitors shown", receipts, "3", true},
         {"1 to 3 items, monitors closed", receipts, "3", false},
         {"stored settings (up to 100 items), monitors shown", storedRun, nullptr, true},
+        {"long run of 1 to 3 items, monitors shown", longRun, "3", true},
     };
     int failed = 0;
     for (const RunSettings& run : runs)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -410,7 +411,7 @@ TEST_F(Program, TheShippedStartShowsTheMainWindowUncoveredAndFocusedAfterThePinD
     EXPECT_TRUE(tillora.WaitForExit());
 }
 
-TEST_F(Program, TransportPinIsAskedForUntilTheCardTakesItAndARemovedCardEndsTheProgram)
+TEST_F(Program, TransportPinIsAskedAgainAfterEnterOkGoesOnWhateverTheCardSaysAndARemovedCardEndsTheProgram)
 {
     tillora.WriteFile("cfg\\start.ini", "[Windows]\r\nFunc=0\r\n\r\n[Card]\r\nVersionen=v2.2;\r\n");
     SimCard card(port, "--pin 654321");
@@ -423,34 +424,49 @@ TEST_F(Program, TransportPinIsAskedForUntilTheCardTakesItAndARemovedCardEndsTheP
     EXPECT_EQ(CommandCount(card.Commands(), "00 CA 01 F1 00"), 1);
     EXPECT_EQ(CommandCount(card.Commands(), "00 A4 00 0C 02 11 10"), 0);
 
-    // Five digits: the sixth place is sent as a blank; the card refuses, the box says so and
-    // the dialog stays.
+    // Five digits and Enter: the sixth place is sent as a blank; the card refuses, the box says
+    // so and the dialog stays for another try.
     HWND edit = FindControlWindow(pin, "PINEdit");
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12345"));
-    TilloraProgram::Click(FindControlWindow(pin, "PINButton"));
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
     HWND box = tillora.WaitForForm("#32770");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(TilloraProgram::MessageText(box), LangText("Deutsch", "70txt"));
     EXPECT_EQ(WindowText(box), LangText("Deutsch", "71txt"));
     auto commands = card.Commands();
     ASSERT_EQ(CommandCount(commands, "80 42 04 00"), 1) << Joined(commands);
-    const std::string first = *std::find_if(commands.begin(), commands.end(),
-                                            [](const std::string& c) { return c.rfind("80 42 04 00", 0) == 0; });
-    EXPECT_EQ(first.substr(first.size() - 26), "C3 06 31 32 33 34 35 20 00");
+    // The activation report with the date and time of now and the PIN field.
+    const auto activation = [](const std::string& pinField) {
+        return std::regex("80 42 04 00 12 CD 04( [0-9]{2}){4} CE 02( [0-9]{2}){2} C3 06 " + pinField + " 00");
+    };
+    EXPECT_TRUE(std::regex_match(commands.back(), activation("31 32 33 34 35 20"))) << Joined(commands);
     ASSERT_TRUE(TilloraProgram::PressButton(box, "OK"));
     EXPECT_TRUE(TilloraProgram::WaitForHidden(box));
     EXPECT_TRUE(TilloraProgram::WaitForShown(pin));
+    SendMessageA(pin, WM_NULL, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(pin));
     EXPECT_EQ(tillora.Window("TMainF", true), nullptr);
 
-    // The right PIN: the dialog closes, the certificate is read, the program comes up.
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("654321"));
+    // A wrong PIN with "OK": refused with the same box, and the dialog closes all the same;
+    // start-up goes on as after Escape: the certificate is read and the program comes up.
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("111111"));
     TilloraProgram::Click(FindControlWindow(pin, "PINButton"));
+    box = tillora.WaitForForm("#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TilloraProgram::MessageText(box), LangText("Deutsch", "70txt"));
+    ASSERT_TRUE(TilloraProgram::PressButton(box, "OK"));
     HWND main = tillora.WaitForForm("TMainF");
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(IsWindowVisible(pin));
     commands = card.Commands();
-    EXPECT_TRUE(InOrder(commands, {"80 42 04 00 ...", "80 42 04 00 ...", "00 A4 00 0C 02 11 10", "00 B0 ..."}))
-        << Joined(commands);
+    ASSERT_EQ(CommandCount(commands, "80 42 04 00"), 2) << Joined(commands);
+    const auto second = std::find_if(commands.begin(), commands.end(), [](const std::string& c) {
+        return c.rfind("80 42 04 00", 0) == 0 && c.find("C3 06 31 31") != std::string::npos;
+    });
+    ASSERT_NE(second, commands.end()) << Joined(commands);
+    EXPECT_TRUE(std::regex_match(*second, activation("31 31 31 31 31 31"))) << *second;
+    EXPECT_TRUE(InOrder({second, commands.end()}, {*second, "00 A4 00 0C 02 11 10", "00 B0 ..."})) << Joined(commands);
     EXPECT_EQ(tillora.Window("TFunkMonForm", true), nullptr); // [Windows] Func=0
     EXPECT_FALSE(QueryMenuItem(main, "Test1").visible);       // no [Menue] Debug
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -204,7 +205,8 @@ TEST_F(RegisterReports, ReportModeReadsTheMonthsAndSendsTheDailyReports)
     EXPECT_TRUE(Commands("00 CA 01 F2").empty());
     EXPECT_EQ(Months().size(), 1u);
 
-    // No month selected: no span report. The one month selected: from it to it.
+    // The caret on the only month and nothing selected: the last month would lie before the
+    // first, no span report. The one month selected: from it to it.
     card.ClearLog();
     TilloraProgram::Click(Control("BerRepButton"));
     SendMessageA(kasse, WM_NULL, 0, 0);
@@ -223,16 +225,43 @@ TEST_F(RegisterBookedMonths, TheSelectedMonthsGoIntoTheSpanReport)
                                                   "+  3 | " + MonthOfToday(-1)}));
     EXPECT_EQ(ControlText(kasse, "CardStart"), MonthOfToday(-4));
 
-    const std::string lastTwo = "D0 03 " + BcdMonth(-3) + " D1 03 " + BcdMonth(-1) + " 00";
-    std::string span = Span({1, 2}, 2);
-    EXPECT_NE(span.find(lastTwo), std::string::npos) << span;
-    span = Span({1, 2}, 1);
-    EXPECT_NE(span.find(lastTwo), std::string::npos) << span;
-    span = Span({0, 1, 2}, 0);
-    EXPECT_NE(span.find("D0 03 " + BcdMonth(-4) + " D1 03 " + BcdMonth(-1) + " 00"), std::string::npos) << span;
-    // The caret on an entry outside the selection does not matter either.
-    span = Span({0}, 2);
-    EXPECT_NE(span.find("D0 03 " + BcdMonth(-4) + " D1 03 " + BcdMonth(-4) + " 00"), std::string::npos) << span;
+    // The span report from the first to the last month, at the date and time of now.
+    const auto span = [](int first, int last) {
+        return std::regex("80 42 03 00 14 CD 04( [0-9]{2}){4} CE 02( [0-9]{2}){2} D0 03 " + BcdMonth(first) +
+                          " D1 03 " + BcdMonth(last) + " 00");
+    };
+    struct Row {
+        std::vector<int> selected;
+        int caret;
+        int first, last; // months from today
+    };
+    const Row rows[] = {
+        // A block made upward (the caret at its end) or downward (at its start).
+        {{1, 2}, 2, -3, -1},
+        {{1, 2}, 1, -3, -1},
+        {{0, 1, 2}, 0, -4, -1},
+        // The caret on an entry outside the selection: the block starts at the caret.
+        {{0}, 2, -1, -1},
+        {{2}, 1, -3, -3},
+        // Nothing selected: the last month lies one entry before the first; the card answers.
+        {{}, 2, -1, -3},
+    };
+    for (const Row& row : rows) {
+        const std::string sent = Span(row.selected, row.caret);
+        EXPECT_TRUE(std::regex_match(sent, span(row.first, row.last))) << row.caret << ": " << sent;
+    }
+    // The last one's answer is on the receipt.
+    const auto digits = [](int plus) {
+        std::string bcd = BcdMonth(plus);
+        bcd.erase(std::remove(bcd.begin(), bcd.end(), ' '), bcd.end());
+        return bcd;
+    };
+    const std::vector<std::string> lines = Memo();
+    const auto head = std::find(lines.begin(), lines.end(), "Bericht von " + digits(-1) + " bis " + digits(-3));
+    ASSERT_NE(head, lines.end()) << WindowText(memo);
+    EXPECT_NE(std::find_if(head, lines.end(), [](const std::string& l) { return l.rfind("Berichtsnummer", 0) == 0; }),
+              lines.end())
+        << WindowText(memo);
 }
 
 TEST_F(RegisterReports, StatusReceiptListsTheCard)

@@ -234,7 +234,11 @@ const std::pair<const char*, int> kRegisterMenuItems[] = {
     {"Lschen1", 64},         {"Speichern1", 62},
     {"Speichern2", 63},      {"Laden1", 61},
 };
-const std::pair<const char*, const char*> kMainUntagged[] = {{"Skins1", "Skins"}, {"QSM1", "QSM"}, {"Test1", "Test"}};
+const std::pair<const char*, const char*> kMainUntagged[] = {{"Skins1", "Skins"},
+                                                             {"XMLExportNeu1", "XML-Export  Neu"},
+                                                             {"XMLExportffnen1", "XML-Export \326ffnen"},
+                                                             {"QSM1", "QSM"},
+                                                             {"Test1", "Test"}};
 const std::pair<const char*, const char*> kRegisterUntagged[] = {{"SecText", "Text"}, {"SecQRCode", "QRCode"}};
 
 } // namespace

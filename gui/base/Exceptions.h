@@ -95,6 +95,12 @@ public:
     explicit EResNotFound(const std::string& name);
 };
 
+// A masked edit's text that does not fill its mask.
+class EDBEditError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A printer that fails.
 class EPrinter : public Exception {
 public:

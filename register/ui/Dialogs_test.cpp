@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -115,6 +116,119 @@ TEST_F(Dialogs, VatDialogTakesTheRatesOverWithOkOnlyWhileNoReceiptIsOpen)
         EXPECT_FALSE(FormUStS->RateEdit(n)->Enabled()) << n;
     EXPECT_FALSE(FormUStS->OkButton->Visible());
     EXPECT_TRUE(FormUStS->StaticText->Visible());
+}
+
+namespace {
+
+// Handles this thread's messages until the condition holds (a hang guard of a few seconds).
+bool PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        Application->ProcessMessages();
+        if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return done();
+}
+
+// Puts a text on the clipboard, as another program copies it.
+void CopyText(const std::string& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+    GlobalUnlock(data);
+    SetClipboardData(CF_TEXT, data);
+    CloseClipboard();
+}
+
+std::vector<std::string> RatePanels()
+{
+    std::vector<std::string> rates;
+    for (int n = 1; n <= 6; ++n)
+        rates.push_back(KassTip->RatePanel(n)->Caption());
+    return rates;
+}
+
+} // namespace
+
+TEST_F(Dialogs, VatDialogRefusesARateThatDoesNotFillItsFourDigits)
+{
+    const std::vector<std::string> stored = {"1900", "0700", "1900", "0000", "1070", "0550"};
+    for (int n = 1; n <= 6; ++n)
+        KassTip->RatePanel(n)->SetCaption(stored[static_cast<size_t>(n - 1)]);
+    InitForm->ProgBarTimer->SetEnabled(false); // the splash takes the focus while it counts
+    FormUStS->Show();
+    TMaskEdit* const rate2 = FormUStS->USS2;
+    const HWND edit = rate2->Handle();
+    const auto type = [&](const std::string& keys) {
+        for (char c : keys)
+            SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
+    };
+    const auto focusIn = [](TMaskEdit* e) { return GetFocus() == e->Handle(); };
+    const std::string refused = "Ung\xFCltiger Eingabewert \"";
+
+    // Emptied as the user deletes the digits, then left with Tab: refused, the focus back.
+    rate2->SetFocus();
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_CLEAR, 0, 0);
+    {
+        TModalScript script({TModalScript::PressButton(IDOK)});
+        PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+        ASSERT_TRUE(PumpUntil([&] { return script.Done() == 1 && focusIn(rate2); })) << script.Done();
+        EXPECT_EQ(script.Texts, std::vector<std::string>{refused + "    \": das Feld verlangt 4 Ziffern."});
+    }
+    EXPECT_EQ(rate2->Text(), "    ");
+
+    // Half filled and confirmed: refused, the dialog stays, nothing is taken over.
+    type("19");
+    {
+        TModalScript script({TModalScript::PressButton(IDOK)});
+        SendMessageA(FormUStS->OkButton->Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(script.Texts, std::vector<std::string>{refused + "19  \": das Feld verlangt 4 Ziffern."});
+        EXPECT_EQ(script.Unexpected(), 0);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return focusIn(rate2); }));
+    EXPECT_TRUE(FormUStS->Visible());
+    EXPECT_EQ(RatePanels(), stored);
+
+    // A paste whose characters do not fit their places changes nothing; one that does is
+    // taken as typed.
+    for (const char* bad : {"07a", "07000", "7,5"}) {
+        CopyText(bad);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, WM_PASTE, 0, 0);
+        EXPECT_EQ(rate2->Text(), "19  ") << bad;
+    }
+    CopyText("0800");
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(rate2->Text(), "0800");
+
+    // Blanks in another rate: that one is refused on "Ok", even with the focus elsewhere; a
+    // filled field left with Tab says nothing.
+    FormUStS->USS5->SetText("    ");
+    {
+        TModalScript script({TModalScript::PressButton(IDOK)});
+        PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+        ASSERT_TRUE(PumpUntil([&] { return focusIn(FormUStS->USS3); }));
+        SendMessageA(FormUStS->OkButton->Handle(), BM_CLICK, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return focusIn(FormUStS->USS5); }));
+        EXPECT_EQ(script.Texts, std::vector<std::string>{refused + "    \": das Feld verlangt 4 Ziffern."});
+        EXPECT_EQ(script.Unexpected(), 0);
+    }
+    EXPECT_EQ(RatePanels(), stored);
+    SendMessageA(FormUStS->USS5->Handle(), EM_SETSEL, 0, -1);
+    for (char c : std::string("1170"))
+        SendMessageA(FormUStS->USS5->Handle(), WM_CHAR, static_cast<unsigned char>(c), 0);
+    {
+        TModalScript script({});
+        SendMessageA(FormUStS->OkButton->Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(script.Unexpected(), 0);
+    }
+    EXPECT_FALSE(FormUStS->Visible());
+    EXPECT_EQ(RatePanels(), (std::vector<std::string>{"1900", "0800", "1900", "0000", "1170", "0550"}));
+    EXPECT_DOUBLE_EQ(KassTip->GetVatRate(5), 0.117);
 }
 
 TEST_F(Dialogs, RegisterWindowAnswersTheCoreFromItsPanelsOperatorsAndTaxSwitch)

@@ -238,16 +238,26 @@ TEST_F(Reports, BookedMonthsAndBrokenHeads)
     EXPECT_EQ(k->MonthList->Items().Count(), 0);
 }
 
-TEST_F(Reports, PeriodReportWithoutSelectionDoesNothing)
+TEST_F(Reports, PeriodReportNeedsAFirstAndALastEntry)
 {
     k->MonthList->Items().Add("+  0 | 01/2024");
     k->MonthList->Items().Add("+  1 | 02/2024");
-    const int lines = k->BelegMemo->Lines().Count();
+    k->MonthList->Items().Add("+  2 | 03/2024");
+    const std::vector<std::string> memo = Memo();
+    // The caret on the first entry and nothing selected: the last entry would lie before it.
+    k->MonthList->SetItemIndex(0);
     k->BerRepButtonClick(nullptr);
-    EXPECT_EQ(k->BelegMemo->Lines().Count(), lines);
+    EXPECT_EQ(Memo(), memo);
+    // A selection that is no block: from the caret on, past the end of the list.
+    k->MonthList->SetSelected(0, true);
+    k->MonthList->SetSelected(2, true);
+    k->MonthList->SetItemIndex(2);
+    EXPECT_THROW(k->BerRepButtonClick(nullptr), EStringListError);
+    EXPECT_EQ(Memo(), memo);
+    // No entry under the caret.
     k->MonthList->Items().Clear();
     k->BerRepButtonClick(nullptr);
-    EXPECT_EQ(k->BelegMemo->Lines().Count(), lines);
+    EXPECT_EQ(Memo(), memo);
 }
 
 TEST_F(Reports, StatusReceiptAndItsFailure)

@@ -53,6 +53,9 @@ void TFormUStS::FormShow(TObject*)
 
 void TFormUStS::OkButtonClick(TObject*)
 {
+    // A rate that does not fill its four digits is refused before anything is taken over.
+    for (int n = 1; n <= 6; ++n)
+        RateEdit(n)->ValidateEdit();
     Hide();
     for (int n = 1; n <= 6; ++n)
         KassTip->RatePanel(n)->SetCaption(RateEdit(n)->Text());

@@ -34,7 +34,9 @@ class TFormUStS : public TForm {
     // Copies the register window's rates; edits enabled and "Ok" shown exactly while no
     // receipt is open, the notice shown otherwise.
     void FormShow(TObject* Sender);
-    // Hides the dialog, then copies the six rates into the register window's panels.
+    // Hides the dialog, then copies the six rates into the register window's panels. A rate
+    // that does not fill its four digits is refused first (the masked edit's message, the
+    // focus in that rate): the dialog stays and nothing is taken over.
     void OkButtonClick(TObject* Sender);
     void Button2Click(TObject* Sender);
 

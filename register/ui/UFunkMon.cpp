@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "common/UTimeShares.h"
 #include "gui/Menus.h"
@@ -20,11 +21,13 @@ TFunkMonForm* FunkMonForm = nullptr;
 namespace {
 
 // The window shows the newest part of the log: once its text grows above ShownAbove bytes, the
-// oldest lines go until at most ShownAfterTrim bytes are left. A rich edit's every edit costs
-// in proportion to the lines it holds, so a long run would slow down with every line kept on
-// screen. The log itself (what "Speichern" writes) stays whole.
-constexpr std::size_t ShownAbove = 64 * 1024;
-constexpr std::size_t ShownAfterTrim = 48 * 1024;
+// oldest lines go until at most ShownAfterTrim bytes are left. The log itself (what "Speichern"
+// writes) stays whole. Every line the window takes goes again from its start later, and under
+// Wine a rich edit's deletion at its start costs with the lines that stay behind it (each
+// deleted line moves every later one): the window is kept small, so that a line costs the same
+// however long the log has grown, and a long run reaches that cost within its first receipts.
+constexpr std::size_t ShownAbove = 16 * 1024;
+constexpr std::size_t ShownAfterTrim = 12 * 1024;
 
 // Where the shown part of a text begins: the first line start that leaves at most
 // ShownAfterTrim bytes; 0 for a text of at most ShownAbove bytes.
@@ -99,7 +102,9 @@ void TFunkMonForm::FormCreate(TObject*)
         });
     }
     const std::string& log = UFuncMon::MonitorLog().Text();
-    Mon->SetText(log.substr(ShownFrom(log)));
+    const std::string opened = log.substr(ShownFrom(log));
+    Mon->SetText(opened);
+    shown_ = AsShown(opened);
     // Whatever reads, paints or changes the window (another program too) finds what it would
     // hold.
     Mon->HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
@@ -128,14 +133,18 @@ void TFunkMonForm::FormCreate(TObject*)
         ShowHeld();
         if (cleared) {
             Mon->SetText("");
+            shown_.clear();
             return;
         }
         // Trimmed before the append, so that the caret and the view end behind the new text.
-        if (static_cast<std::size_t>(Mon->GetTextLen()) > ShownAbove) {
-            const std::string shown = Mon->Text();
-            if (const std::size_t from = ShownFrom(shown)) Mon->ReplaceBytes(0, from, "");
+        if (shown_.size() > ShownAbove) {
+            if (const std::size_t from = ShownFrom(shown_)) {
+                Mon->ReplaceBytesOf(shown_, 0, from, "");
+                shown_.erase(0, from);
+            }
         }
         Mon->Append(std::string(added));
+        shown_ += AsShown(added);
     });
     listening_ = true;
 }
@@ -144,7 +153,7 @@ void TFunkMonForm::Hold(std::string_view added, bool cleared)
 {
     // The same steps as on the window, on its text: the trim before the append.
     if (!held_) {
-        heldText_ = Mon->Text();
+        heldText_ = shown_;
         windowCut_ = 0;
         windowLeft_ = heldText_.size();
         windowGone_ = false;
@@ -178,10 +187,12 @@ void TFunkMonForm::ShowHeld()
         Mon->SetText(heldText_);
         if (!heldLast_.empty()) Mon->Append(heldLast_);
     } else {
-        if (windowCut_) Mon->ReplaceBytes(0, windowCut_, "");
+        if (windowCut_) Mon->ReplaceBytesOf(shown_, 0, windowCut_, "");
         const std::string added = heldText_.substr(windowLeft_) + heldLast_;
         if (!added.empty()) Mon->Append(added);
     }
+    shown_ = std::move(heldText_);
+    shown_ += heldLast_;
     heldText_.clear();
     heldLast_.clear();
 }

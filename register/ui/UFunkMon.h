@@ -48,6 +48,9 @@ private:
     void Hold(std::string_view added, bool cleared);
     void ShowHeld();
     bool listening_ = false;
+    // What the window holds, as it gives it back (every line break CR LF): kept here, so that
+    // its text is never read out of it again (reading it costs with its length).
+    std::string shown_;
     bool held_ = false;
     std::string heldText_;      // the text before the last append
     std::string heldLast_;      // the last append

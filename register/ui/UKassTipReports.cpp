@@ -94,16 +94,23 @@ void TKassTip::ShowBookedMonths(const std::string& s)
 void TKassTip::BerRepButtonClick(TObject*)
 {
     if (CardCommandRunning()) return;
-    // The selection's first and last entry, whichever way it was made.
-    int first = -1;
-    int last = -1;
-    const int count = MonthList->Items().Count();
-    for (int i = 0; i < count; ++i)
-        if (MonthList->Selected(i)) {
-            if (first < 0) first = i;
-            last = i;
+    // The selection is taken as a block of k entries that ends at the caret when the entry
+    // above the caret is selected (made upward), else starts at it. With nothing selected the
+    // last month lies one entry before the first, and the card answers that span.
+    const int caret = MonthList->GetItemIndex();
+    const int k = MonthList->GetSelCount();
+    int first = caret;
+    int last = k - 1;
+    if (caret >= 1) {
+        if (MonthList->GetSelected(caret - 1)) {
+            first = caret - k + 1;
+            last = caret;
+        } else {
+            last = caret + k - 1;
         }
-    if (first < 0) return;
+    }
+    if (first < 0 || last < 0) return;
+    // An entry past the end raises the list's index error.
     UCard::ReportSpan(MonthEntryBcd(MonthList->Items().Get(first)), MonthEntryBcd(MonthList->Items().Get(last)));
 }
 

@@ -105,6 +105,8 @@ const TFormBindings& TMainF::Bindings() const
         {"Francais1Click", &TMainF::Francais1Click},
         {"Polnisch1Click", &TMainF::Polnisch1Click},
         {"Skins1Click", &TMainF::Skins1Click},
+        {"XMLExportNeu1Click", &TMainF::XMLExportNeu1Click},
+        {"XMLExportffnen1Click", &TMainF::XMLExportffnen1Click},
         {"Beenden1Click", &TMainF::Beenden1Click},
         {"QSMdeaktClick", &TMainF::QSMdeaktClick},
         {"StatusButtonClick", &TMainF::StatusButtonClick},
@@ -324,6 +326,16 @@ void TMainF::Francais1Click(TObject*) { SetLanguage(this, "Francais"); }
 void TMainF::Polnisch1Click(TObject*) { SetLanguage(this, "Polish"); }
 
 void TMainF::Skins1Click(TObject*) { SkinSel->Show(); }
+
+void TMainF::XMLExportNeu1Click(TObject* Sender)
+{
+    if (KassTip) KassTip->XMLExportNeu1Click(Sender);
+}
+
+void TMainF::XMLExportffnen1Click(TObject* Sender)
+{
+    if (KassTip) KassTip->XMLExportffnen1Click(Sender);
+}
 
 void TMainF::Beenden1Click(TObject*) { Close(); }
 

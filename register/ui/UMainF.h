@@ -8,8 +8,8 @@
 // start.ini back and ends the program.
 //
 // It also carries the clock panel (the application clock of the core), the switches for the
-// register window and the two monitors, the language menu and the menus that open the other
-// windows.
+// register window and the two monitors, the language menu, the menus that open the other
+// windows, and the register window's choice of the journal pair in "Export\".
 #pragma once
 
 #include <string>
@@ -70,6 +70,9 @@ class TMainF : public TForm {
     void Francais1Click(TObject* Sender);
     void Polnisch1Click(TObject* Sender);
     void Skins1Click(TObject* Sender);
+    // The register window's journal pair in "Export\": a new one, or an existing one continued.
+    void XMLExportNeu1Click(TObject* Sender);
+    void XMLExportffnen1Click(TObject* Sender);
     void Beenden1Click(TObject* Sender);
     void QSMdeaktClick(TObject* Sender);
     void QSMchangeClick(TObject* Sender);

@@ -28,15 +28,28 @@ const TFormBindings& TPINForm::Bindings() const
     return b;
 }
 
-void TPINForm::Activate()
+void TPINForm::CloseWith(int result)
 {
-    if (UCard::ActivateQsm(PinDataText(PINEdit->Text()))) {
-        if (Modal()) SetModalResult(mrOk);
-        else Hide();
-    }
+    if (Modal()) SetModalResult(result);
+    else Hide();
 }
 
-void TPINForm::PINButtonClick(TObject*) { Activate(); }
+void TPINForm::Activate()
+{
+    if (UCard::ActivateQsm(PinDataText(PINEdit->Text()))) CloseWith(mrOk);
+}
+
+void TPINForm::PINButtonClick(TObject*)
+{
+    // "OK" closes the dialog whatever the card answered, also when sending failed with an error.
+    try {
+        Activate();
+    } catch (...) {
+        CloseWith(mrOk);
+        throw;
+    }
+    CloseWith(mrOk);
+}
 
 void TPINForm::PINEditKeyDown(TObject*, WORD& Key, TShiftState) { pressed_ = Key; }
 
@@ -46,8 +59,5 @@ void TPINForm::PINEditKeyUp(TObject*, WORD& Key, TShiftState)
     pressed_ = 0;
     if (!pressedHere) return;
     if (Key == VK_RETURN) Activate();
-    else if (Key == VK_ESCAPE) {
-        if (Modal()) SetModalResult(mrCancel);
-        else Hide();
-    }
+    else if (Key == VK_ESCAPE) CloseWith(mrCancel);
 }

@@ -1,8 +1,8 @@
 // The transport-PIN dialog "PIN": shown modally by the card start check for a card in its
 // transport state. "OK", or releasing Enter in the PIN field, sends the activation report with
-// the PIN field (PinDataText); the dialog closes when the card took it and stays open for
-// another try otherwise, so start-up never goes on with a card left in its transport state.
-// Releasing Escape closes it.
+// the PIN field (PinDataText). "OK" closes the dialog whatever the card answered; after Enter
+// it closes when the card took the PIN and stays open for another try otherwise. Releasing
+// Escape closes it without sending anything. Start-up goes on the same way however it closed.
 #pragma once
 
 #include "gui/Forms.h"
@@ -32,6 +32,7 @@ protected:
 private:
     // Sends the activation report; closes the dialog when it succeeded.
     void Activate();
+    void CloseWith(int result);
     WORD pressed_ = 0;
 };
 

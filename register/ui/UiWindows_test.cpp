@@ -113,8 +113,8 @@ TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALongLog)
     UFuncMon::LogToMonitor(whole); // one text of about 90 KB: shown from a line start
     auto* mon = TForm::Create<TFunkMonForm>(Application);
     const std::string opened = mon->Mon->Text();
-    ASSERT_LE(opened.size(), 48u * 1024);
-    EXPECT_GT(opened.size(), 47u * 1024);
+    ASSERT_LE(opened.size(), 12u * 1024);
+    EXPECT_GT(opened.size(), 11u * 1024);
     EXPECT_EQ(whole.substr(whole.size() - opened.size()), opened);
     EXPECT_EQ(opened.substr(0, 7), "\tZeile ");
 
@@ -122,7 +122,7 @@ TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALongLog)
         UFuncMon::LogToMonitor(line(n));
     const std::string& log = UFuncMon::MonitorLog().Text();
     const std::string shown = mon->Mon->Text();
-    EXPECT_LE(shown.size(), 64u * 1024 + line(0).size() + 2);
+    EXPECT_LE(shown.size(), 16u * 1024 + line(0).size() + 2);
     EXPECT_EQ(log.substr(log.size() - shown.size()), shown);
     EXPECT_EQ(shown.substr(0, 7), "\tZeile ");
     EXPECT_EQ(shown.substr(shown.size() - line(1799).size()), line(1799));
@@ -163,7 +163,7 @@ TEST_F(UiWindows, HiddenRegisterMonitorTakesTheLinesWhenShownOrRead)
         return text + view;
     };
     const std::string along = run(0);
-    EXPECT_GT(along.size(), 48u * 1024);
+    EXPECT_GT(along.size(), 12u * 1024);
     EXPECT_EQ(run(1), along);
     EXPECT_EQ(run(2), along);
 }
@@ -202,7 +202,7 @@ TEST_F(UiWindows, ShownRegisterMonitorHoldsTheRunsPartsUntilItPaintsOrIsRead)
         return text + view;
     };
     const std::string atOnce = run(0);
-    EXPECT_GT(atOnce.size(), 48u * 1024);
+    EXPECT_GT(atOnce.size(), 12u * 1024);
     for (int way = 1; way <= 3; ++way)
         EXPECT_EQ(run(way), atOnce) << way;
 }
