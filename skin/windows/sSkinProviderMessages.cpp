@@ -1,5 +1,5 @@
 // The form provider's further message rows and skin commands: the rows of moving, sizing,
-// activation, painting and printing that the main switch (sSkinProvider.cpp) leaves to this
+// activation, painting and printing that the main switch (sSkinProviderCommands.cpp) leaves to this
 // file, what some rows add after it, the skinned commands 18 and 37, the hide animation of an
 // unskinned form, and what the provider hears of components taken into its form.
 #include <windows.h>
