@@ -103,11 +103,12 @@ TsSkinProvider::~TsSkinProvider()
     if (mdiForm_) SetMDIFormObject(false);
     LeaveMDI();
     if (!inactive_) RemoveProviderFromList(form_);
-    if (formAlive && form_->HandleAllocated()) {
+    // An inactive provider never took the form: the active one's region and style stay.
+    if (formAlive && !inactive_ && form_->HandleAllocated()) {
         UpdateSysMenuStyle(false);
         RemoveRegion();
     }
-    if (formAlive && givenColor_ != clNone && form_->Color() == givenColor_) form_->SetColor(clBtnFace);
+    if (formAlive && !inactive_ && givenColor_ != clNone && form_->Color() == givenColor_) form_->SetColor(clBtnFace);
     if (systemMenu_) systemMenu_->Free();
 }
 
