@@ -795,8 +795,16 @@ void TvxDialogWnd::WndProc(TMessage& m)
     case WM_NCPAINT:
         if (!IsWindowVisible(wnd)) break;
         ReadWindowGeometry(wnd, ParentWnd, WndRect, WndPos, WndSize, ParentRect);
+        ReadCaption();
+        if (BorderForm && !IsWindowVisible(BorderForm->Handle())) {
+            // With composition the system may have shown the dialog without its region and
+            // given the focus to the border window's showing: both are set again.
+            const bool composed = DwmCompositionEnabled();
+            if (composed) UpdateRegion(false);
+            UpdateExtBorder();
+            if (composed && *alive_ && !Destroyed) SetFocus(wnd);
+        }
         PaintFrame();
-        if (BorderForm && !IsWindowVisible(BorderForm->Handle())) UpdateExtBorder();
         m.Result = 0;
         return;
     case WM_NCACTIVATE:

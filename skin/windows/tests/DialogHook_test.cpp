@@ -796,6 +796,38 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     AnimationsEnd();
 }
 
+// A dialog whose border window was hidden gets it back, and its region, at its next frame
+// painting; with desktop composition the dialog also gets the focus back.
+TEST_F(DialogHook, WithCompositionTheFramePaintingSetsTheRegionAndGivesTheFocusBack)
+{
+    manager->SetSkinName("ProbeShadow");
+    manager->SetExtendedBorders(true);
+    TForm* other = NewForm(600, 100, 200, 120);
+    const HWND wnd = Dialog(FixedDialog);
+    TvxDialogWnd* d = DialogAdapterOf(wnd);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->BorderForm, nullptr);
+    const HWND border = d->BorderForm->Handle();
+    const std::vector<RECT> region = testrig::WindowRegionRects(wnd);
+    ASSERT_FALSE(region.empty());
+    const auto saved = DwmIsCompositionEnabledProc();
+    for (const bool composed : {false, true}) {
+        DwmIsCompositionEnabledProc() = composed ? ComposedDesktop : saved;
+        SetForegroundWindow(other->Handle());
+        SetFocus(other->Handle());
+        ASSERT_EQ(GetFocus(), other->Handle());
+        // Hidden by its style bit (a hide by SetWindowPos has the border shown again at once).
+        SetWindowRgn(wnd, nullptr, FALSE);
+        SetWindowLongPtrA(border, GWL_STYLE, GetWindowLongPtrA(border, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+        SendMessageA(wnd, WM_NCPAINT, 1, 0);
+        EXPECT_TRUE(IsWindowVisible(border)) << composed;
+        EXPECT_TRUE(testrig::WindowRegionIs(wnd, testrig::RegionOf(region))) << composed;
+        const HWND focus = GetFocus();
+        EXPECT_EQ(focus == wnd || IsChild(wnd, focus), composed);
+    }
+    DwmIsCompositionEnabledProc() = saved;
+}
+
 namespace {
 
 std::vector<WPARAM>* sysCommands = nullptr;
