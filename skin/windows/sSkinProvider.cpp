@@ -517,7 +517,14 @@ void TsSkinProvider::ShowCover(bool wholeForm)
     ShowWindow(cover, SW_HIDE);
     RECT r{};
     GetWindowRect(wnd, &r);
-    const int height = wholeForm ? r.bottom - r.top : TopAreaHeight();
+    int height = wholeForm ? r.bottom - r.top : TopAreaHeight();
+    if (ExtendedGeometry()) {
+        // The window shows only its menu line (and client area) of all that the system draws.
+        const int f = FrameWidth(wnd, nullptr, false), menu = MenuHeight() * MenuRows();
+        height = menu + (menu != 0 ? 1 : 0);
+        const int top = r.top + ClientOffsetY() - ImageOffset().y - height;
+        r = RECT{r.left + f, top, r.right - f, top + height};
+    }
     // An MDI child's cover lies over the child at the top (its neighbours are children too).
     const HWND after = IsMDIChild()                                            ? HWND_TOP
                        : (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST

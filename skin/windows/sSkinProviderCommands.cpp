@@ -469,6 +469,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
     case WM_WINDOWPOSCHANGED:
     case WM_STYLECHANGED:
     case WM_EXITSIZEMOVE:
+        // A maximised form's title height is known before its border window follows it.
+        if (m.Msg == WM_WINDOWPOSCHANGED) UpdateZoomedCaption();
         ExtBorderMessage(m, old);
         return;
     case CM_ENABLEDCHANGED:

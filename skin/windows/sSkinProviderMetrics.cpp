@@ -116,10 +116,38 @@ int TsSkinProvider::CaptionHeight(bool useSkin) const
     return skin != 0 ? skin : system;
 }
 
+int TsSkinProvider::TitleBottom() const
+{
+    return FormFrameWidth(form_->Handle(), borderForm_, false) + CaptionHeight(true);
+}
+
+bool TsSkinProvider::ExtendedGeometry() const
+{
+    return borderForm_ && form_->HandleAllocated() && !IsIconic(form_->Handle());
+}
+
+POINT TsSkinProvider::ImageOffset() const
+{
+    if (!ExtendedGeometry()) return POINT{0, 0};
+    // Against the window's own caption: a maximised form's caption height without the skin
+    // counts the 4 rows its short title is given more (ExtBorderTopDiff), the window has not.
+    const int more = zoomedCaption_ ? 4 : 0;
+    return POINT{ExtBorderSideDiff(borderForm_), ExtBorderTopDiff(borderForm_) + more};
+}
+
+TRect TsSkinProvider::ShownPart() const
+{
+    const HWND wnd = form_->Handle();
+    if (!ExtendedGeometry()) return TRect{0, 0, WindowWidth(wnd), WindowHeight(wnd)};
+    // Inside the skin's frame, below its title: the window's menu line and client area.
+    const int b = FrameWidth(wnd, borderForm_, true);
+    return TRect{b, CaptionHeight(true), SkinnedWidth() - b, ImageHeight() - b};
+}
+
 int TsSkinProvider::SkinnedWidth() const
 {
     const HWND wnd = form_->Handle();
-    return WindowWidth(wnd);
+    return WindowWidth(wnd) + 2 * ImageOffset().x;
 }
 
 int TsSkinProvider::ClientOffsetX() const
@@ -127,7 +155,7 @@ int TsSkinProvider::ClientOffsetX() const
     const HWND wnd = form_->Handle();
     int bar = 0;
     if (scrollAdapter_ && scrollAdapter_->VertBar && (Style(wnd) & WS_VSCROLL)) bar = GetSystemMetrics(SM_CXVSCROLL);
-    return (WindowWidth(wnd) - ClientWidth(wnd) - bar) / 2;
+    return (WindowWidth(wnd) - ClientWidth(wnd) - bar) / 2 + ImageOffset().x;
 }
 
 int TsSkinProvider::ClientOffsetY() const
@@ -138,10 +166,13 @@ int TsSkinProvider::ClientOffsetY() const
     ClientToScreen(wnd, &origin);
     RECT r{};
     GetWindowRect(wnd, &r);
-    return origin.y - r.top;
+    return origin.y - r.top + ImageOffset().y;
 }
 
-int TsSkinProvider::TopAreaHeight() const { return std::max(0, ClientOffsetY()); }
+int TsSkinProvider::TopAreaHeight() const
+{
+    return ExtendedGeometry() ? CaptionHeight(true) : std::max(0, ClientOffsetY());
+}
 
 int TsSkinProvider::MenuRows()
 {
@@ -196,7 +227,9 @@ TColor TsSkinProvider::FormColor() const
 int TsSkinProvider::ImageHeight() const
 {
     const HWND wnd = form_->Handle();
-    return IsIconic(wnd) ? FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true) + 2 : WindowHeight(wnd);
+    if (IsIconic(wnd)) return TitleBottom() + 2;
+    const POINT offset = ImageOffset();
+    return WindowHeight(wnd) + offset.y + offset.x;
 }
 
 bool TsSkinProvider::ImageSizeChanged() const
@@ -209,7 +242,8 @@ void TsSkinProvider::FormOrigin(POINT& p) const
 {
     RECT r{};
     GetWindowRect(form_->Handle(), &r);
-    p = POINT{r.left, r.top};
+    const POINT offset = ImageOffset();
+    p = POINT{r.left - offset.x, r.top - offset.y};
 }
 
 void TsSkinProvider::ScreenToImage(int x, int y, POINT& p) const
@@ -234,7 +268,7 @@ void TsSkinProvider::PrepareRgnParts()
     rgnParts_.clear();
     TsSkinManager* m = SkinManager();
     if (!m || !form_->HandleAllocated()) return;
-    const int w = SkinnedWidth(), h = WindowHeight(form_->Handle());
+    const int w = SkinnedWidth(), h = ImageHeight();
     if (m->IsValidImgIndex(skinData_->BorderIndex))
         CollectTransparentRects(m, skinData_->BorderIndex, 0, TRect{0, 0, w, h}, rgnParts_);
     const int title = TitleIndex();
@@ -245,17 +279,14 @@ void TsSkinProvider::PrepareRgnParts()
     // Only the top band: the title's lower corners lie inside the window.
     std::vector<TRect> title_parts;
     const int band = m->GetMaskTopWidth(mask);
-    CollectTransparentRects(
-        m, mask, 0,
-        TRect{0, 0, w, std::max(FrameWidth(form_->Handle(), nullptr, false) + CaptionHeight(false), 2 * band)},
-        title_parts);
+    CollectTransparentRects(m, mask, 0, TRect{0, 0, w, std::max(TitleBottom(), 2 * band)}, title_parts);
     for (const TRect& r : title_parts)
         if (r.Top < band) rgnParts_.push_back(r);
 }
 
 HRGN TsSkinProvider::CreateSkinRgn(int x, int y) const
 {
-    HRGN rgn = CreateRectRgn(x, y, x + SkinnedWidth(), y + WindowHeight(form_->Handle()));
+    HRGN rgn = CreateRectRgn(x, y, x + SkinnedWidth(), y + ImageHeight());
     for (const TRect& r : rgnParts_) {
         HRGN part = CreateRectRgn(x + r.Left, y + r.Top, x + r.Right, y + r.Bottom);
         CombineRgn(rgn, rgn, part, RGN_DIFF);
@@ -285,7 +316,13 @@ bool TsSkinProvider::ApplyFormRgn(bool repaint)
     updatingRgn_ = true;
     HRGN rgn;
     const TSizeConstraints& c = form_->Constraints();
-    if (IsZoomed(wnd) && c.MaxWidth == 0 && c.MaxHeight == 0 && !IsMDIChild()) {
+    if (ExtendedGeometry()) {
+        // The window shows its menu line and client area; the border window the rest.
+        const TRect shown = ShownPart();
+        const POINT offset = ImageOffset();
+        rgn =
+            CreateRectRgn(shown.Left - offset.x, shown.Top - offset.y, shown.Right - offset.x, shown.Bottom - offset.y);
+    } else if (IsZoomed(wnd) && c.MaxWidth == 0 && c.MaxHeight == 0 && !IsMDIChild()) {
         const int f = FrameWidth(wnd, nullptr, false);
         rgn = CreateRectRgn(f, f, WindowWidth(wnd) - f, WindowHeight(wnd) - f);
     } else {
@@ -336,8 +373,8 @@ TRect TsSkinProvider::GripRect() const
     if (!m->IsValidImgIndex(mask)) return TRect{};
     const TsMaskData& md = m->MaskData[static_cast<size_t>(mask)];
     const int w = MaskFrameWidth(md), h = MaskFrameHeight(md);
-    const int f = FrameWidth(form_->Handle(), nullptr, true);
-    const int x = SkinnedWidth() - w - f - 1, y = WindowHeight(form_->Handle()) - h - f - 1;
+    const int f = FrameWidth(form_->Handle(), borderForm_, true);
+    const int x = SkinnedWidth() - w - f - 1, y = ImageHeight() - h - f - 1;
     return TRect{x, y, x + w, y + h};
 }
 
@@ -364,7 +401,7 @@ int TsSkinProvider::HitTest(POINT screen)
         if (left) return HTLEFT;
         if (right) return HTRIGHT;
     }
-    const int titleBottom = FormFrameWidth(wnd, nullptr, false) + CaptionHeight(false);
+    const int titleBottom = TitleBottom();
     if (p.y < titleBottom) {
         const TRect icon = TitleIconRect();
         const bool onIcon =
