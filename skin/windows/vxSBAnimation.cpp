@@ -113,7 +113,12 @@ void TvxSBAnimation::ChangeState(int newState, bool fadeIn)
     if (newState == State) return;
     holding_ = false;
     if (newState != 0) {
-        if (newState == 2) FreeWindow();
+        // A press builds its image anew; the window stays: it may lie under the pointer, and a
+        // window that goes while the button is down takes the button's release with it.
+        if (newState == 2) {
+            image_.reset();
+            imageState_ = -1;
+        }
         State = newState;
         Step = 1;
         FadeIn = fadeIn;

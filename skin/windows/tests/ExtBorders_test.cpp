@@ -646,12 +646,15 @@ TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)
     EXPECT_EQ(GetWindowLongPtrA(shown, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT),
               WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT);
 
-    // A one-frame state (pressed) changes at once, without the timer.
+    // A one-frame state (pressed) changes at once, without the timer, in the same window (the
+    // window under the pointer stays while the button is down: one that went would take the
+    // button's release with it).
     rec.Clear();
     AnimateTitleButton(provider->ButtonByCode(HTCLOSE)->Animation, *provider, provider->Form(),
                        TvxAnimatedButton{HTCLOSE, -1, RECT{r.Left, r.Top, r.Right, r.Bottom}, nullptr}, 2, 1);
     EXPECT_FALSE(a->Enabled());
     ASSERT_NE(a->Window(), nullptr);
+    EXPECT_EQ(a->Window()->Handle(), shown);
     EXPECT_EQ(AlphasOf(CallsOf(rec, a->Window()->Handle())), std::vector<int>{255});
     provider->StopButtonAnimations();
     EXPECT_EQ(TitleAnimationWindowCount(), 0);
