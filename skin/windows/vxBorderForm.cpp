@@ -402,6 +402,8 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     const bool placed = now.left == x && now.top == y && now.right - now.left == w && now.bottom - now.top == h;
     const bool behind = GetWindow(after, GW_HWNDNEXT) == wnd;
     if (!placed || !behind) SetWindowPos(wnd, after, x, y, w, h, flags | (behind ? SWP_NOZORDER : 0));
+    // A form raised over other windows takes its border (its title) up with it.
+    if (!behind) restack = true;
     const TUpdateLayeredWindowProc update = UpdateLayeredWindowEntry();
     if (!update || rgnSetting_) {
         inUpdate_ = false;
