@@ -559,7 +559,9 @@ TEST_F(ProgramSkins, ASkinnedPanelAnswersQuestionsFromOutsideAndRefusesPointerCo
         return SendMessageA(panel, skinCommand, static_cast<WPARAM>(command) << 16, lParam);
     };
     // The main window's skin provider answers as well: 4 itself, 7 skinned, 19 the FORM section
-    // has no gradient, 21 its colour, 95 where the client area starts in the window.
+    // has no gradient, 21 its colour, 95 where the client area starts in its image: inside the
+    // skin's frame and below its title and the menu line (the program's skins have extended
+    // borders, BORDERWIDTH 4 and TITLEHEIGHT 24, whatever the window's own frame and caption).
     const auto askMain = [&](WORD command) {
         return SendMessageA(main, skinCommand, static_cast<WPARAM>(command) << 16, 0);
     };
@@ -571,7 +573,8 @@ TEST_F(ProgramSkins, ASkinnedPanelAnswersQuestionsFromOutsideAndRefusesPointerCo
     GetWindowRect(main, &frame);
     POINT client{0, 0};
     ClientToScreen(main, &client);
-    EXPECT_EQ(askMain(95), MAKELONG(client.x - frame.left, client.y - frame.top));
+    const int menuLine = client.y - frame.top - (client.x - frame.left) - GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(askMain(95), MAKELONG(4, 24 + menuLine));
     // 7: skinned; 19: the PANEL section has a gradient; 21: the section's colour.
     EXPECT_EQ(ask(7, 0), 1);
     EXPECT_EQ(ask(19, 0), 1);
@@ -1005,7 +1008,7 @@ std::string LookName(int palette)
 // The register under one look, with the main window, the register window and the register
 // monitor shown. Windows brought to the front over others show nothing of the frames of the
 // windows behind them: neither the windows themselves nor their border windows (a skinned
-// window's shadow and frame copy, which lie directly behind their window).
+// window's shadow, frame and title, which lie directly behind their window).
 class StackedWindows : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override

@@ -96,19 +96,20 @@ void RunShowFrames(HWND copy, TBitmap& snapshot, int steps, int finalAlpha, int 
 }
 
 // The form's snapshot: the provider's image (or the border's, shadow and all) with the form's
-// children painted over it; the form's own rectangle opaque.
+// children painted over it; the form's image opaque.
 std::unique_ptr<TBitmap> FormSnapshot(TsSkinProvider& provider)
 {
     TForm* form = provider.Form();
     TvxBorderForm* border = provider.BorderForm();
     std::unique_ptr<TBitmap> snapshot;
+    // Where the form's window lies in the snapshot.
     int x = 0, y = 0;
     if (border) {
         border->RepaintImage();
         if (!border->Image()) return nullptr;
         snapshot = CopyOf32(*border->Image());
-        x = border->LeftMargin();
-        y = border->TopMargin();
+        x = border->OwnerOrigin().x;
+        y = border->OwnerOrigin().y;
     } else {
         provider.FlagImageChanged();
         provider.PaintAll();
@@ -121,8 +122,9 @@ std::unique_ptr<TBitmap> FormSnapshot(TsSkinProvider& provider)
     GdiFlush();
     TBitmap* image = provider.FormImage();
     const int fw = image ? image->Width() : snapshot->Width(), fh = image ? image->Height() : snapshot->Height();
+    const int l = border ? border->LeftMargin() : 0, t = border ? border->TopMargin() : 0;
     SetAlphaChannel(snapshot.get(),
-                    border ? TRect{x, y, x + fw, y + fh} : TRect{0, 0, snapshot->Width(), snapshot->Height()}, 255);
+                    border ? TRect{l, t, l + fw, t + fh} : TRect{0, 0, snapshot->Width(), snapshot->Height()}, 255);
     return snapshot;
 }
 
@@ -239,14 +241,16 @@ std::unique_ptr<TBitmap> DialogSnapshot(TvxDialogWnd& dialog, POINT& origin)
     GetClientRect(wnd, &client);
     std::unique_ptr<TBitmap> snapshot;
     origin = POINT{0, 0};
+    POINT at{0, 0}; // where the dialog's image lies in the snapshot
     if (TvxBorderForm* border = dialog.BorderForm) {
         // The border's image keeps the shadow under the dialog's corners; its client part
         // (left clear there) is taken from the dialog's image.
         border->RepaintImage();
         if (!border->Image()) return nullptr;
         snapshot = CopyOf32(*border->Image());
-        origin = POINT{border->LeftMargin(), border->TopMargin()};
-        BitBlt(snapshot->Canvas().Handle(), origin.x + c.x, origin.y + c.y, client.right, client.bottom,
+        origin = border->OwnerOrigin();
+        at = POINT{border->LeftMargin(), border->TopMargin()};
+        BitBlt(snapshot->Canvas().Handle(), at.x + c.x, at.y + c.y, client.right, client.bottom,
                image->Canvas().Handle(), c.x, c.y, SRCCOPY);
     } else {
         snapshot = CopyOf32(*image);
@@ -254,12 +258,11 @@ std::unique_ptr<TBitmap> DialogSnapshot(TvxDialogWnd& dialog, POINT& origin)
     if (!snapshot || snapshot->Width() == 0) return nullptr;
     const HDC dc = snapshot->Canvas().Handle();
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, origin.x + c.x, origin.y + c.y, origin.x + c.x + client.right,
-                      origin.y + c.y + client.bottom);
-    dialog.PrintChildren(wnd, dc, POINT{origin.x + c.x, origin.y + c.y});
+    IntersectClipRect(dc, at.x + c.x, at.y + c.y, at.x + c.x + client.right, at.y + c.y + client.bottom);
+    dialog.PrintChildren(wnd, dc, POINT{at.x + c.x, at.y + c.y});
     RestoreDC(dc, saved);
     GdiFlush();
-    SetAlphaChannel(snapshot.get(), TRect{origin.x, origin.y, origin.x + w, origin.y + h}, 255);
+    SetAlphaChannel(snapshot.get(), TRect{at.x, at.y, at.x + w, at.y + h}, 255);
     return snapshot;
 }
 
@@ -454,7 +457,7 @@ bool AnimShowBorderForm(TvxBorderForm& border, int time, int finalAlpha, int mod
     // The border window carries the animation; it is put above the form's place meanwhile.
     SetWindowRgn(copy, nullptr, FALSE);
     SetCopyWindow(copy);
-    ShowSnapshot(copy, *snapshot, wnd, r.left - border.LeftMargin(), r.top - border.TopMargin(), steps,
+    ShowSnapshot(copy, *snapshot, wnd, r.left - border.OwnerOrigin().x, r.top - border.OwnerOrigin().y, steps,
                  std::clamp(finalAlpha, 0, 255), mode, std::max(steps, 1));
     SetCopyWindow(nullptr);
     AnimationRunning = false;
@@ -494,8 +497,8 @@ void AnimHideForm(TsSkinProvider& provider)
     GetWindowRect(form->Handle(), &r);
     int x = r.left, y = r.top;
     if (TvxBorderForm* border = provider.BorderForm()) {
-        x -= border->LeftMargin();
-        y -= border->TopMargin();
+        x -= border->OwnerOrigin().x;
+        y -= border->OwnerOrigin().y;
         // The copy shows the border's shadow now: the border window goes (the form makes it
         // again when it is shown).
         provider.UpdateExtBorders(false);

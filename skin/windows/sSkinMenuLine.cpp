@@ -141,10 +141,11 @@ void TsSkinProvider::RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwn
         return;
     item->OnAdvancedDrawItem(item, &image->Canvas(), rect, state);
     const HWND wnd = form_->Handle();
+    const POINT offset = ImageOffset();
     HDC dc = GetWindowDC(wnd);
     const int saved = SaveDC(dc);
-    BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, image->Canvas().Handle(), rect.left,
-           rect.top, SRCCOPY);
+    BitBlt(dc, rect.left - offset.x, rect.top - offset.y, rect.right - rect.left, rect.bottom - rect.top,
+           image->Canvas().Handle(), rect.left, rect.top, SRCCOPY);
     RestoreDC(dc, saved);
     ReleaseDC(wnd, dc);
 }

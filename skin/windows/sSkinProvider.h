@@ -49,8 +49,10 @@
 // minimising and closing make it paint its frame anew (sSkinProviderMDI.cpp).
 //
 // With the manager's ExtendedBorders the form gets its extended border (skin/windows/
-// vxBorderForm.h): a layered shadow window behind it that shows the form's image over the skin's
-// shadow. With the manager's AnimEffects the form's show and hide are animated (sVclUtils.h).
+// vxBorderForm.h): a layered shadow window behind it that shows the form's image, the skin's
+// frame and title as wide and high as the skin says, over the skin's shadow; the form's own
+// window then shows only its menu line and client area. With the manager's AnimEffects the
+// form's show and hide are animated (sVclUtils.h).
 //
 // Only a form can own a provider: any other owner is refused with EAbort "TsSkinProvider
 // component may be used with forms only!" (silent in the application's message display).
@@ -124,8 +126,9 @@ bool IsSizeable(HWND wnd);
 // The skin's BORDERWIDTH and TITLEHEIGHT.
 int SkinBorderWidth(TvxBorderForm* borderForm);
 int SkinTitleHeight(TvxBorderForm* borderForm);
-// How much wider the skin's frame is than the border window's own, and how much higher the
-// skin's title is than the owner's system caption with that frame.
+// How much wider the skin's frame is than the owner's system frame, and how much higher the
+// skin's title (which holds the top frame) is than the owner's system caption with its frame:
+// the owner's image lies that much further left and up than its window.
 int ExtBorderSideDiff(TvxBorderForm* borderForm);
 int ExtBorderTopDiff(TvxBorderForm* borderForm);
 // The mask has one state (or the index is invalid); a stored frame count of 0 is not one.
@@ -217,15 +220,28 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     bool InAnimation() const { return animating_; }
     void SetInAnimation(bool on) { animating_ = on; }
     // The title band's height: 0 without border or WS_CAPTION (unless iconic); the system's
-    // caption height (SM_CYSMCAPTION for tool windows).
+    // caption height (SM_CYSMCAPTION for tool windows); with useSkin and the extended border
+    // the skin's TITLEHEIGHT (which holds the top frame).
     int CaptionHeight(bool useSkin) const;
-    // The size of the form's image: the window's (an iconic form's only as high as its title).
+    // The bottom of the title band in the image.
+    int TitleBottom() const;
+    // With its extended border (and not minimised) the form's own window shows only its menu
+    // line and client area (its window region); the skin's frame and title, as wide and as
+    // high as the skin says, lie around them in the border window. The image is then that of
+    // the skin's frame: ImageOffset is where the window's top-left corner lies in it
+    // (ExtBorderSideDiff, ExtBorderTopDiff), ShownPart the part of it that the window shows.
+    // Without, the image is the window's (offset 0, the part the window rectangle).
+    bool ExtendedGeometry() const;
+    POINT ImageOffset() const;
+    TRect ShownPart() const;
+    // The size of the form's image: the window's (an iconic form's only as high as its title),
+    // with the extended border the window's grown by the skin's wider frame and higher title.
     int SkinnedWidth() const;
     int ImageHeight() const;
     // Where the client area starts in the image.
     int ClientOffsetX() const;
     int ClientOffsetY() const;
-    // The height above the client area.
+    // The height above the client area (with the extended border: the title band's).
     int TopAreaHeight() const;
     // Rows of the menu line (1 when it fits one row); cached until the menu changes.
     int MenuRows();
@@ -338,7 +354,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     bool FormActive() const { return formActive_; }
     // 0, or the state the form had when its owner hid it: 1 normal, 2 minimised, 3 maximised.
     int ParentClosingState() const { return parentClosing_; }
-    // The window's top-left corner in screen coordinates; a screen point in image coordinates.
+    // The image's top-left corner in screen coordinates (the window's, less ImageOffset); a
+    // screen point in image coordinates.
     void FormOrigin(POINT& p) const;
     void ScreenToImage(int x, int y, POINT& p) const;
     // The hit code of a screen point (sizing edges, title, menu line, grip, client).

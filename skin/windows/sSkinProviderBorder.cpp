@@ -52,18 +52,20 @@ int SkinTitleHeight(TvxBorderForm* borderForm)
     return m ? m->SkinData.TitleHeight : 0;
 }
 
+// Both against the owner's own frame: the border window has none, and the skin's frame and
+// title stand where the owner's frame and caption are.
 int ExtBorderSideDiff(TvxBorderForm* borderForm)
 {
     if (!borderForm) return 0;
-    const HWND wnd = borderForm->Handle();
-    return FrameWidth(wnd, borderForm, true) - FrameWidth(wnd, borderForm, false);
+    const HWND owner = borderForm->ParentHandle();
+    return FrameWidth(owner, borderForm, true) - FrameWidth(owner, borderForm, false);
 }
 
 int ExtBorderTopDiff(TvxBorderForm* borderForm)
 {
     if (!borderForm) return 0;
     return OwnerCaptionHeight(borderForm, true) - OwnerCaptionHeight(borderForm, false) -
-           FrameWidth(borderForm->Handle(), borderForm, false);
+           FrameWidth(borderForm->ParentHandle(), borderForm, false);
 }
 
 TRect TsSkinProvider::ShadowMargins() const
@@ -89,6 +91,9 @@ void TsSkinProvider::UpdateExtBorders(bool allow)
                       !form_->InState(csDestroying) && !InState(csDestroying) && skinData_->Skinned();
     if (want == (borderForm_ != nullptr)) return;
     StopButtonAnimations();
+    // The window's region follows: its menu line and client area beside a border window, else
+    // the skin's outline.
+    rgnChanged_ = true;
     if (want) {
         borderForm_ = new TvxBorderForm(*this);
         FlagImageChanged();
@@ -180,7 +185,8 @@ bool TsSkinProvider::ShowWithAnimation(TMessage& m, const TWndMethod& old)
     if (borderForm_) AnimShowBorderForm(*borderForm_, show.Time, finalAlpha, show.Mode);
     else AnimShowForm(form_, show.Time, finalAlpha, show.Mode);
     if (layered && IsWindow(wnd))
-        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE,
+                          GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
     if (form_->AlphaBlend()) form_->SetAlphaBlendValue(finalAlpha);
     if (IsWindow(wnd))
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

@@ -186,7 +186,8 @@ void TsSkinProvider::PlaceMDIButtons(TBitmap* image)
     const int lineTop = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
     const int w = MDIButtonWidth(), h = MDIButtonHeight();
     const int top = lineTop + (MenuHeight() - h) / 2;
-    int x = SkinnedWidth() - FrameWidth(wnd, borderForm_, false) - 1;
+    // Inside the right frame (the skin's with the extended border).
+    int x = SkinnedWidth() - FrameWidth(wnd, borderForm_, true) - 1;
     for (const int code : {htMDIClose, htMDIRestore, htMDIMinimise}) {
         TsCaptionButton& b = *MDIButton(code);
         b.Rect = TRect{x - w, top, x, top + h};

@@ -1,5 +1,5 @@
 // The form provider's further message rows and skin commands: the rows of moving, sizing,
-// activation, painting and printing that the main switch (sSkinProvider.cpp) leaves to this
+// activation, painting and printing that the main switch (sSkinProviderCommands.cpp) leaves to this
 // file, what some rows add after it, the skinned commands 18 and 37, the hide animation of an
 // unskinned form, and what the provider hears of components taken into its form.
 #include <windows.h>
@@ -312,10 +312,13 @@ void TsSkinProvider::Print(TMessage& m)
     } hold{*skinData_, skinData_->Updating};
     skinData_->Updating = true;
     const bool frame = (m.LParam & PRF_NONCLIENT) != 0;
+    // The image at its place against the window's origin (further left and up with the extended
+    // border's wider frame and higher title).
+    const POINT offset = ImageOffset();
     if (frame && borderForm_) {
         if (skinData_->BGChanged || ImageSizeChanged()) PaintAll();
         if (TBitmap* image = FormImage(); image && image->Width() > 0)
-            BitBlt(dc, 0, 0, image->Width(), image->Height(), image->Canvas().Handle(), 0, 0, SRCCOPY);
+            BitBlt(dc, -offset.x, -offset.y, image->Width(), image->Height(), image->Canvas().Handle(), 0, 0, SRCCOPY);
     } else if (frame && drawNonClientArea_) {
         if (!HasBorder() && IsSizeable(wnd)) PrintBorderStrips(dc, form_->BorderWidth() + 3);
         else PrintFrame(dc);
@@ -325,7 +328,7 @@ void TsSkinProvider::Print(TMessage& m)
     POINT origin{};
     GetViewportOrgEx(dc, &origin);
     if ((drawNonClientArea_ || borderForm_) && frame)
-        SetViewportOrgEx(dc, origin.x + ClientOffsetX(), origin.y + ClientOffsetY(), nullptr);
+        SetViewportOrgEx(dc, origin.x + ClientOffsetX() - offset.x, origin.y + ClientOffsetY() - offset.y, nullptr);
     IntersectClipRect(dc, 0, 0, ClientWidth(wnd), ClientHeight(wnd));
     PrintClient(dc, false);
     // The MDI area prints its children itself.

@@ -201,7 +201,7 @@ void TsSkinProvider::NcLButtonDown(TMessage& m, const TWndMethod& old)
         // A maximised form does not move: a click in its title only activates it.
         POINT p;
         ScreenToImage(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam), p);
-        if (p.y < FrameWidth(wnd, borderForm_, false) + CaptionHeight(true)) {
+        if (p.y < TitleBottom()) {
             if (GetActiveWindow() != wnd) SetActiveWindow(wnd);
             return;
         }
@@ -397,15 +397,15 @@ void TsSkinProvider::ShowSystemMenuBelowIcon(bool fromIcon)
             Sleep(5);
         }
     }
-    RECT w{};
-    GetWindowRect(form_->Handle(), &w);
+    POINT o;
+    FormOrigin(o);
     // An MDI child's below its caption.
     if (IsMDIChild()) {
-        ShowSystemMenu(w.left, w.top + CaptionHeight(true) + 4);
+        ShowSystemMenu(o.x, o.y + CaptionHeight(true) + 4);
         return;
     }
     const TRect icon = TitleIconRect();
-    ShowSystemMenu(w.left, w.top + icon.Top + TitleIconHeight() + FrameWidth(form_->Handle(), borderForm_, false));
+    ShowSystemMenu(o.x, o.y + icon.Top + TitleIconHeight() + FrameWidth(form_->Handle(), borderForm_, false));
 }
 
 void TsSkinProvider::SysCommand(TMessage& m, const TWndMethod& old)

@@ -16,10 +16,13 @@
 
 namespace {
 
-void Copy(HDC dc, TBitmap* image, int left, int top, int right, int bottom)
+// The part (left, top, right, bottom) of the image into dc, at window coordinates (the image's
+// point offset lies at the window's origin).
+void Copy(HDC dc, TBitmap* image, int left, int top, int right, int bottom, POINT offset = POINT{0, 0})
 {
     if (right > left && bottom > top)
-        BitBlt(dc, left, top, right - left, bottom - top, image->Canvas().Handle(), left, top, SRCCOPY);
+        BitBlt(dc, left - offset.x, top - offset.y, right - left, bottom - top, image->Canvas().Handle(), left, top,
+               SRCCOPY);
 }
 
 } // namespace
@@ -119,32 +122,12 @@ void TsSkinProvider::PaintLayeredFrame(TBitmap* image)
     // The frame and title come from the shadow image, laid around the form with the caption
     // height added to its top band: the part inside the margins is the form's frame (the
     // border window lays the same copy around it).
-    TsSkinManager* m = SkinManager();
-    TBitmap* shadow = formActive_ || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
-    if (!shadow || shadow->Width() == 0) return;
-    const TRect margins = ShadowMargins();
-    const int w = image->Width(), h = image->Height();
-    const int l = margins.Left, t = margins.Top;
-    std::unique_ptr<TBitmap> whole = CreateBmp32(w + l + margins.Right, h + t + margins.Bottom);
-    BitBlt(whole->Canvas().Handle(), l, t, w, h, image->Canvas().Handle(), 0, 0, SRCCOPY);
-    GdiFlush();
-    SetAlphaChannel(whole.get(), TRect{l, t, l + w, t + h}, 255);
-    const TRect all{0, 0, whole->Width(), whole->Height()};
-    CopyImageWithBorders(whole.get(), all, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
-                         LayeredShadowWidths(true), LayeredShadowWidths(false), false);
-    BitBlt(image->Canvas().Handle(), 0, 0, w, h, whole->Canvas().Handle(), l, t, SRCCOPY);
+    ::PaintLayeredFrame(image, SkinManager(), formActive_, ShadowMargins(), CaptionHeight(true));
 }
 
 TsBorderWidths TsSkinProvider::LayeredShadowWidths(bool target) const
 {
-    TsSkinManager* m = SkinManager();
-    const TRect margins = ShadowMargins();
-    const int o = m->SkinData.FormOffset;
-    const TsBorderWidths around{margins.Left + o, margins.Top + o + CaptionHeight(true), margins.Right + o,
-                                margins.Bottom + o};
-    if (target || !m->IsValidImgIndex(m->CommonIndexes.ExBorder)) return around;
-    const TsMaskData& mask = m->MaskData[static_cast<size_t>(m->CommonIndexes.ExBorder)];
-    return TsBorderWidths{mask.WL, mask.WT, mask.WR, mask.WB};
+    return ::LayeredShadowWidths(SkinManager(), ShadowMargins(), CaptionHeight(true), target);
 }
 
 void TsSkinProvider::SaveTitleBackground()
@@ -154,8 +137,7 @@ void TsSkinProvider::SaveTitleBackground()
     const int w = image->Width();
     if (titleBackground_ && titleBackground_->Width() == w) return;
     const HWND wnd = form_->Handle();
-    // The image is the form's window: the shadow margins lie outside it, around it in the border
-    // window's image.
+    // The shadow margins lie outside the image, around it in the border window's image.
     const int h = std::min(image->Height(), FormFrameWidth(wnd, borderForm_, true) + CaptionHeight(true));
     if (w <= 0 || h <= 0) return;
     titleBackground_ = CreateBmp32(w, h);
@@ -250,10 +232,12 @@ void TsSkinProvider::PrintFrame(HDC dc)
     const int w = image->Width(), h = image->Height();
     const int x = ClientOffsetX(), y = ClientOffsetY();
     const int right = std::min(w, x + ClientWidth(wnd)), bottom = std::min(h, y + ClientHeight(wnd));
-    Copy(dc, image, 0, 0, w, y);
-    Copy(dc, image, 0, y, x, bottom);
-    Copy(dc, image, 0, bottom, w, h);
-    Copy(dc, image, right, y, w, bottom);
+    // With the extended border only the menu line of these shows in the window (its region).
+    const POINT offset = ImageOffset();
+    Copy(dc, image, 0, 0, w, y, offset);
+    Copy(dc, image, 0, y, x, bottom, offset);
+    Copy(dc, image, 0, bottom, w, h, offset);
+    Copy(dc, image, right, y, w, bottom, offset);
 }
 
 void TsSkinProvider::PrintBorderStrips(HDC dc, int s)

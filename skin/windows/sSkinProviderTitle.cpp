@@ -17,6 +17,7 @@
 #include "skin/engine/sTextPaint.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
+#include "skin/windows/vxBorderForm.h"
 #include "skin/windows/vxGlow.h"
 #include "skin/windows/vxSBAnimation.h"
 
@@ -575,10 +576,17 @@ void TsSkinProvider::PaintButtonDirect(TsCaptionButton& b)
     TBitmap* image = FormImage();
     if (!image || image->Width() == 0 || !captionStrip_ || !form_->HandleAllocated()) return;
     PaintButtonImage(b);
+    // With the extended border the title is the border window's: it shows the image anew.
+    if (ExtendedGeometry() && !MDIButton(b.HitCode)) {
+        borderForm_->UpdateExBorderPos(true, 255);
+        return;
+    }
     const TRect& r = b.Rect;
+    const POINT offset = ImageOffset();
     const HWND wnd = form_->Handle();
     HDC dc = GetWindowDC(wnd);
-    BitBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, image->Canvas().Handle(), r.Left, r.Top, SRCCOPY);
+    BitBlt(dc, r.Left - offset.x, r.Top - offset.y, r.Right - r.Left, r.Bottom - r.Top, image->Canvas().Handle(),
+           r.Left, r.Top, SRCCOPY);
     ReleaseDC(wnd, dc);
 }
 
@@ -597,9 +605,9 @@ void TsSkinProvider::UpdateButtonGlow(TsCaptionButton& b)
     const int margin = b.HitCode == HTCLOSE       ? m->SkinData.BICloseGlowMargin
                        : b.HitCode == HTMAXBUTTON ? m->SkinData.BIMaxGlowMargin
                                                   : m->SkinData.BIMinGlowMargin;
-    RECT w{};
-    GetWindowRect(form_->Handle(), &w);
-    const TRect screen{w.left + b.Rect.Left, w.top + b.Rect.Top, w.left + b.Rect.Right, w.top + b.Rect.Bottom};
+    POINT o;
+    FormOrigin(o);
+    const TRect screen{o.x + b.Rect.Left, o.y + b.Rect.Top, o.x + b.Rect.Right, o.y + b.Rect.Bottom};
     const std::string name = m->MaskData[static_cast<size_t>(b.ImageIndex)].PropertyName + "GLOW";
     b.GlowID = ShowGlow(screen, screen, "GLOBALINFO", m, form_->Handle(), 255, margin, name);
 }

@@ -8,12 +8,14 @@
 
 #include "gui/base/Handles.h"
 #include "skin/engine/sGraphUtils.h"
+#include "skin/engine/sMaskData.h"
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sSysUtils.h"
 #include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sSkinProvider.h"
+#include "skin/windows/sTitleButtons.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxDialogWnd.h"
 
@@ -120,12 +122,31 @@ const std::vector<TRect>& TvxBorderForm::OwnerRegionParts() const
     return dialog_ ? dialog_->RgnParts : provider_->RegionParts();
 }
 
+POINT TvxBorderForm::OwnerImageOffset() const { return dialog_ ? dialog_->ImageOffset() : provider_->ImageOffset(); }
+
+TRect TvxBorderForm::OwnerShownPart() const { return dialog_ ? dialog_->ShownPart() : provider_->ShownPart(); }
+
+int TvxBorderForm::OwnerCaptionHeight() const
+{
+    return dialog_ ? dialog_->CaptionHeight() : provider_->CaptionHeight(true);
+}
+
+bool TvxBorderForm::LayeredMode() const
+{
+    const TsSkinManager* m = Manager();
+    return m && m->SkinData.BorderMode == 1;
+}
+
+POINT TvxBorderForm::OwnerOrigin() const
+{
+    const POINT offset = OwnerImageOffset();
+    return POINT{LeftMargin() + offset.x, TopMargin() + offset.y};
+}
+
 int TvxBorderForm::OwnerHitTest(POINT screen)
 {
     if (!dialog_) return provider_->HitTest(screen);
-    RECT r{};
-    GetWindowRect(dialog_->CtrlHandle, &r);
-    return dialog_->CaptionHit(POINT{screen.x - r.left, screen.y - r.top});
+    return dialog_->CaptionHit(dialog_->ScreenToImage(screen));
 }
 
 void TvxBorderForm::SetOwnerHotButton(int code)
@@ -163,10 +184,12 @@ void TvxBorderForm::RepaintImage()
     if (!image_ || image_->Width() != w || image_->Height() != h) image_ = CreateBmp32(w, h);
     ClearBitmap32(*image_);
     TBitmap* shadow = OwnerActive() || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
-    const bool layered = provider_ && provider_->LayeredBorderMode();
+    const bool layered = LayeredMode();
+    const TRect margins{l, t, RightMargin(), BottomMargin()};
     if (shadow && shadow->Width() > 0 && layered) {
         CopyImageWithBorders(image_.get(), TRect{0, 0, w, h}, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
-                             provider_->LayeredShadowWidths(true), provider_->LayeredShadowWidths(false), false);
+                             LayeredShadowWidths(m, margins, OwnerCaptionHeight(), true),
+                             LayeredShadowWidths(m, margins, OwnerCaptionHeight(), false), false);
     } else if (shadow && shadow->Width() > 0) {
         const int offset = m->SkinData.FormOffset;
         const TsBorderWidths widths{l + offset, t + offset, RightMargin() + offset, BottomMargin() + offset};
@@ -201,10 +224,10 @@ void TvxBorderForm::RepaintImage()
     GdiFlush();
     SetAlphaChannel(image_.get(), TRect{l, t, l + fw, t + fh}, 255);
     if (kept) moveParts(true);
-    // The client part stays clear: the window manager may stack the border above its form, and
-    // Wine cuts layered windows by their alpha, not by their region, so an opaque copy there
-    // would hide the form's controls behind a picture of its background.
-    const RECT c = ClientInBorder();
+    // The part the owner's window shows stays clear: the window manager may stack the border
+    // above its form, and Wine cuts layered windows by their alpha, not by their region, so an
+    // opaque copy there would hide the form's controls behind a picture of its background.
+    const RECT c = ShownInBorder();
     PatBlt(image_->Canvas().Handle(), c.left, c.top, c.right - c.left, c.bottom - c.top, BLACKNESS);
     GdiFlush();
     SetAlphaChannel(image_.get(), TRect{c.left, c.top, c.right, c.bottom}, 0);
@@ -229,15 +252,50 @@ void DarkenTranslucentPixels(TBitmap& image)
     }
 }
 
-RECT TvxBorderForm::ClientInBorder() const
+RECT TvxBorderForm::ShownInBorder() const
 {
-    const HWND owner = ParentHandle();
-    RECT window{}, client{};
-    GetWindowRect(owner, &window);
-    GetClientRect(owner, &client);
-    MapWindowPoints(owner, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    OffsetRect(&client, LeftMargin() - window.left, TopMargin() - window.top);
-    return client;
+    const TRect shown = OwnerShownPart();
+    RECT r{shown.Left, shown.Top, shown.Right, shown.Bottom};
+    OffsetRect(&r, LeftMargin(), TopMargin());
+    return r;
+}
+
+RECT TvxBorderForm::ShownOnScreen() const
+{
+    RECT window{};
+    GetWindowRect(ParentHandle(), &window);
+    const TRect shown = OwnerShownPart();
+    const POINT offset = OwnerImageOffset();
+    RECT r{shown.Left, shown.Top, shown.Right, shown.Bottom};
+    OffsetRect(&r, window.left - offset.x, window.top - offset.y);
+    return r;
+}
+
+TsBorderWidths LayeredShadowWidths(const TsSkinManager* m, const TRect& margins, int captionHeight, bool target)
+{
+    const int o = m->SkinData.FormOffset;
+    const TsBorderWidths around{margins.Left + o, margins.Top + o + captionHeight, margins.Right + o,
+                                margins.Bottom + o};
+    if (target || !m->IsValidImgIndex(m->CommonIndexes.ExBorder)) return around;
+    const TsMaskData& mask = m->MaskData[static_cast<size_t>(m->CommonIndexes.ExBorder)];
+    return TsBorderWidths{mask.WL, mask.WT, mask.WR, mask.WB};
+}
+
+void PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins, int captionHeight)
+{
+    TBitmap* shadow = active || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
+    if (!shadow || shadow->Width() == 0) return;
+    const int w = image->Width(), h = image->Height();
+    const int l = margins.Left, t = margins.Top;
+    std::unique_ptr<TBitmap> whole = CreateBmp32(w + l + margins.Right, h + t + margins.Bottom);
+    BitBlt(whole->Canvas().Handle(), l, t, w, h, image->Canvas().Handle(), 0, 0, SRCCOPY);
+    GdiFlush();
+    SetAlphaChannel(whole.get(), TRect{l, t, l + w, t + h}, 255);
+    const TRect all{0, 0, whole->Width(), whole->Height()};
+    CopyImageWithBorders(whole.get(), all, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
+                         LayeredShadowWidths(m, margins, captionHeight, true),
+                         LayeredShadowWidths(m, margins, captionHeight, false), false);
+    BitBlt(image->Canvas().Handle(), 0, 0, w, h, whole->Canvas().Handle(), l, t, SRCCOPY);
 }
 
 HRGN TvxBorderForm::MakeRgn() const
@@ -248,17 +306,17 @@ HRGN TvxBorderForm::MakeRgn() const
     const int w = r.right - r.left, h = r.bottom - r.top;
     HRGN rgn = nullptr;
     if (owner && IsZoomed(owner)) {
-        // The frame's visible rectangle: the system border (and the image's side difference,
-        // none here: the image is the owner's at its own size) off the sides and the bottom, 4
-        // pixels off the top.
-        const int b = FrameWidth(owner, nullptr, false), d = 0;
+        // The frame's visible rectangle: the system border and the image's side difference (the
+        // skin's whole frame) off the sides and the bottom, 4 pixels off the top.
+        const int b = FrameWidth(owner, nullptr, false), d = OwnerImageOffset().x;
         rgn =
             CreateRectRgn(LeftMargin() + b + d, TopMargin() + 4, w - b - d - RightMargin(), h - b - d - BottomMargin());
     } else {
         rgn = CreateRectRgn(0, 0, w, h);
     }
     if (owner) {
-        const RECT c = ClientInBorder();
+        // The owner's window shows its menu line and client area there itself.
+        const RECT c = ShownInBorder();
         HRGN client = CreateRectRgn(c.left, c.top, c.right, c.bottom);
         CombineRgn(rgn, rgn, client, RGN_DIFF);
         DeleteObject(client);
@@ -333,7 +391,8 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
         !(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_POPUP))
         SetWindowLongPtrA(wnd, GWL_STYLE, GetWindowLongPtrA(wnd, GWL_STYLE) | WS_POPUP);
     const HWND after = IsIconic(owner) ? GetWindow(owner, GW_HWNDPREV) : owner;
-    const int x = ownerRect.left - LeftMargin(), y = ownerRect.top - TopMargin();
+    const POINT origin = OwnerOrigin();
+    const int x = ownerRect.left - origin.x, y = ownerRect.top - origin.y;
     const bool zoomed = IsZoomed(owner) != 0;
     if (zoomed && provider_) h -= BottomMargin() + FrameWidth(owner, nullptr, false);
     const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
@@ -343,6 +402,8 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     const bool placed = now.left == x && now.top == y && now.right - now.left == w && now.bottom - now.top == h;
     const bool behind = GetWindow(after, GW_HWNDNEXT) == wnd;
     if (!placed || !behind) SetWindowPos(wnd, after, x, y, w, h, flags | (behind ? SWP_NOZORDER : 0));
+    // A form raised over other windows takes its border (its title) up with it.
+    if (!behind) restack = true;
     const TUpdateLayeredWindowProc update = UpdateLayeredWindowEntry();
     if (!update || rgnSetting_) {
         inUpdate_ = false;
@@ -385,9 +446,7 @@ bool TvxBorderForm::PointOverForm(POINT screen)
     TsSkinManager* m = Manager();
     const HWND owner = ParentHandle();
     if (!owner || IsZoomed(owner) || !m || !m->Active() || (Application && Application->Terminated())) return false;
-    RECT r{};
-    GetWindowRect(owner, &r);
-    if (!InsideRect(r, screen)) return false;
+    if (!InsideRect(ShownOnScreen(), screen)) return false;
     SetOwnerHotButton(0);
     return true;
 }
@@ -404,23 +463,29 @@ int TvxBorderForm::HitTest(POINT screen)
         provider_->OnExtHitTest(ask);
         if (ask.Result != 0) return static_cast<int>(ask.Result);
     }
-    RECT ownerRect{}, r{};
-    GetWindowRect(owner, &ownerRect);
+    RECT r{};
     GetWindowRect(Handle(), &r);
-    if (InsideRect(ownerRect, screen)) {
-        const int code = OwnerHitTest(screen);
-        return code == HTCLIENT || code == HTNOWHERE ? -1 : code;
-    }
+    const auto own = [](int code) { return code == HTCLIENT || code == HTNOWHERE || code == 0 ? -1 : code; };
+    // Over the owner's menu line and client area: the owner's own codes.
+    if (InsideRect(ShownOnScreen(), screen)) return own(OwnerHitTest(screen));
+    // The owner's frame and title (the border window's image inside the margins): the title
+    // buttons first, then the sizing band, then the title and the rest of the frame.
+    const RECT image{r.left + LeftMargin(), r.top + TopMargin(), r.right - RightMargin(), r.bottom - BottomMargin()};
+    const int code = InsideRect(image, screen) ? OwnerHitTest(screen) : 0;
+    if (code == HTMINBUTTON || code == HTMAXBUTTON || code == HTCLOSE || code == HTHELP || code >= htMDIMinimise)
+        return code;
     if (!IsZoomed(owner) && (GetWindowLongPtrA(owner, GWL_STYLE) & WS_THICKFRAME)) {
         const int b = FrameWidth(owner, nullptr, false);
         const POINT p{screen.x - r.left, screen.y - r.top};
-        const int code = SizingCode(p, r.right - r.left, r.bottom - r.top, LeftMargin() + b, TopMargin() + b,
-                                    RightMargin() + b, BottomMargin() + b);
-        SetOwnerHotButton(0);
-        if (code) return code;
+        const int sizing = SizingCode(p, r.right - r.left, r.bottom - r.top, LeftMargin() + b, TopMargin() + b,
+                                      RightMargin() + b, BottomMargin() + b);
+        if (sizing) {
+            SetOwnerHotButton(0);
+            return sizing;
+        }
     }
-    SetOwnerHotButton(0);
-    return -1;
+    if (own(code) < 0) SetOwnerHotButton(0);
+    return own(code);
 }
 
 bool TvxBorderForm::SetCursorForHit()

@@ -1,26 +1,30 @@
 // TvxBorderForm: the extended border of a skinned form. When the manager's ExtendedBorders is on
 // and the skin has a shadow (its EXBORDER image or the built-in one), a layered tool window
-// (Tag -98, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW) stays directly behind the form,
-// grown by the manager's ShadowMargins on each side, and shows the form's whole image over the
-// shadow:
+// (Tag -98, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW) stays directly behind the form
+// and shows the form's image (the skin's frame and title, BORDERWIDTH wide and TITLEHEIGHT high
+// whatever the system's frame and caption are) over the shadow, grown by the manager's
+// ShadowMargins on each side; the form's own window shows only its menu line and client area
+// (its window region), placed where the image has them:
 //
-//   +-------------------------------+  border window: form rectangle + margins (l, t, r, b)
+//   +-------------------------------+  border window: the image + margins (l, t, r, b)
 //   |  shadow (per-pixel alpha)      |
 //   |   +-----------------------+    |
 //   |   | frame and title (255) |    |  the form's image, opaque
 //   |   |   +---------------+   |    |
-//   |   |   | client: no    |   |    |  the client area is cut out of the border's region, so
-//   |   |   | region here   |   |    |  the border never covers or catches clicks there
+//   |   |   | menu line and |   |    |  cut out of the border's region (and clear): the form's
+//   |   |   | client area   |   |    |  own window shows them, and takes their clicks
 //   |   |   +---------------+   |    |
 //   |   +-----------------------+    |
 //   +-------------------------------+
 //
-// Its hit test gives the sizing codes on the shadow band (only for a form with WS_THICKFRAME),
-// the title buttons' codes over them, the provider's codes over the frame and -1 over the
-// client; WM_NCHITTEST itself answers HTTRANSPARENT (-1) over the form and HTOBJECT (19) on the
-// shadow, whose clicks go on to the form (wParam -1: the form asks HitTest again). Mouse
-// messages over the form are passed to the window under the point, in that window's client
-// coordinates. It never activates (MA_NOACTIVATE, the form is brought to the foreground).
+// Its hit test gives the title buttons' codes over them, the sizing codes on the shadow band and
+// the system frame's width inside it (only for a form with WS_THICKFRAME), the provider's codes
+// over the title and the rest of the frame, the form's own over its menu line and -1 over the
+// client; WM_NCHITTEST itself answers HTTRANSPARENT (-1) over the form's menu line and client
+// area and HTOBJECT (19) on the title, frame and shadow, whose clicks go on to the form
+// (wParam -1: the form asks HitTest again). Mouse messages over the form are passed to the
+// window under the point, in that window's client coordinates. It never activates
+// (MA_NOACTIVATE, the form is brought to the foreground).
 //
 // Under Wine, whose X windows are only ever raised, a border that comes into view is raised
 // with its form and the windows in front of the form, so that it lies behind its form on the
@@ -43,6 +47,7 @@
 #include "gui/Forms.h"
 #include "gui/Graphics.h"
 #include "gui/base/Geometry.h"
+#include "skin/engine/sMaskTiles.h"
 
 class TsSkinManager;
 class TsSkinProvider;
@@ -64,11 +69,14 @@ class TvxBorderForm : public TObject {
     HWND Handle() const;
     // The owner's window.
     HWND ParentHandle() const;
-    // The margins by which the window reaches beyond the form's window rectangle.
+    // The margins by which the window reaches beyond the owner's image (its skin frame).
     int LeftMargin() const;
     int TopMargin() const;
     int RightMargin() const;
     int BottomMargin() const;
+    // Where the owner window's top-left corner lies in the border window: the margins and the
+    // owner's image offset (its skin frame wider and its title higher than the system's).
+    POINT OwnerOrigin() const;
     // The image shown: the shadow with the form's image over it (32 bits; none before the
     // first update).
     TBitmap* Image() const { return image_.get(); }
@@ -85,12 +93,13 @@ class TvxBorderForm : public TObject {
     int HitTest(POINT screen);
     // WM_SETCURSOR: the sizing cursor of the hit code at the cursor; false when it sets none.
     bool SetCursorForHit();
-    // The screen point lies on the form itself (not on the shadow band). Always false while
-    // the form is maximised or the manager is not active; a point on the form clears the hot
-    // title button.
+    // The screen point lies on what the form's own window shows (its menu line and client area,
+    // not the frame, title or shadow band). Always false while the form is maximised or the
+    // manager is not active; a point on the form clears the hot title button.
     bool PointOverForm(POINT screen);
     // The window region (border coordinates): the frame's visible rectangle of a maximised
-    // form, else the whole window; the form's client area cut out. The caller owns it.
+    // form, else the whole window; what the form's window shows (menu line and client area) cut
+    // out. The caller owns it.
     HRGN MakeRgn() const;
     // Set while UpdateExBorderPos runs (re-entry through the window's own messages is
     // blocked).
@@ -103,6 +112,11 @@ private:
     TBitmap* OwnerImage();
     bool OwnerActive() const;
     const std::vector<TRect>& OwnerRegionParts() const;
+    POINT OwnerImageOffset() const;
+    TRect OwnerShownPart() const;
+    int OwnerCaptionHeight() const;
+    // The skin's BORDERMODE 1: frame and title from the shadow image, for either owner.
+    bool LayeredMode() const;
     int OwnerHitTest(POINT screen);
     void SetOwnerHotButton(int code);
     // False while the owner must be left alone (frozen, updating, animating, being destroyed,
@@ -110,8 +124,10 @@ private:
     bool OwnerMayUpdate() const;
     // A mouse message over the form, sent on to the window under the point.
     void PassMouseMessage(TMessage& m);
-    // The client area of the owner in border coordinates.
-    RECT ClientInBorder() const;
+    // What the owner's window shows (its menu line and client area) in border coordinates, and
+    // on the screen.
+    RECT ShownInBorder() const;
+    RECT ShownOnScreen() const;
     // The image (with the constant alpha) is the one the window shows from the last update, at
     // the same place (the window's top left on the screen); it is noted as shown.
     bool ShownAlready(BYTE alpha, POINT at);
@@ -134,6 +150,13 @@ private:
 // Each pixel of a 32-bit image that is not opaque darkened by a sixteenth, its alpha raised to
 // its brightest channel (a layered skin's border on 64-bit Windows without composition).
 void DarkenTranslucentPixels(TBitmap& image);
+
+// Layered border mode (BORDERMODE 1): the widths of the shadow image's copy around an owner's
+// image (target: the margins and FORMOFFSET, the caption height added at the top), else the
+// shadow image's own; and the owner's image given the frame and title band of that copy (the
+// part of it that falls inside the margins).
+TsBorderWidths LayeredShadowWidths(const TsSkinManager* m, const TRect& margins, int captionHeight, bool target);
+void PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins, int captionHeight);
 
 // The number of border windows that exist (tests count them).
 int BorderFormCount();

@@ -216,7 +216,50 @@ void TvxDialogWnd::LoadButtons()
 
 // ---- metrics
 
-int TvxDialogWnd::BorderWidth() const { return ClientOffset().x; }
+bool TvxDialogWnd::ExtendedGeometry() const { return BorderForm && !Iconic(); }
+
+POINT TvxDialogWnd::ImageOffset() const
+{
+    if (!ExtendedGeometry()) return POINT{0, 0};
+    // The skin's frame and title against the window's own frame and caption.
+    const POINT c = WindowClientOffset();
+    return POINT{BorderWidth() - c.x, TitleBottom() - c.y};
+}
+
+TRect TvxDialogWnd::ShownPart() const
+{
+    const SIZE size = WindowSizeOf(CtrlHandle);
+    if (!ExtendedGeometry()) return TRect{0, 0, size.cx, size.cy};
+    const POINT offset = ImageOffset();
+    const int b = BorderWidth();
+    return TRect{b, TitleBottom(), size.cx + 2 * offset.x - b, size.cy + offset.y + offset.x - b};
+}
+
+POINT TvxDialogWnd::ImageOrigin() const
+{
+    RECT w{};
+    GetWindowRect(CtrlHandle, &w);
+    const POINT offset = ImageOffset();
+    return POINT{w.left - offset.x, w.top - offset.y};
+}
+
+POINT TvxDialogWnd::ScreenToImage(POINT screen) const
+{
+    const POINT o = ImageOrigin();
+    return POINT{screen.x - o.x, screen.y - o.y};
+}
+
+POINT TvxDialogWnd::ImagePoint(LPARAM lParam) const
+{
+    return ScreenToImage(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
+int TvxDialogWnd::BorderWidth() const
+{
+    if (const TsSkinManager* m = Manager(); ExtendedGeometry() && m && m->SkinData.BorderWidth != 0)
+        return m->SkinData.BorderWidth;
+    return WindowClientOffset().x;
+}
 
 int TvxDialogWnd::CaptionHeight() const
 {
@@ -232,19 +275,26 @@ int TvxDialogWnd::TitleBottom() const
 {
     const int caption = CaptionHeight();
     if (caption == 0) return 0;
-    // The skin's title is measured from the window's top, as a form's beside its border window;
-    // it never reaches into the client area (the window keeps its own frame here).
-    if (BorderForm) return std::min<int>(caption, ClientOffset().y);
+    // The skin's title holds the top frame, as a form's beside its border window (a minimised
+    // dialog keeps its own frame: there it never reaches below the window's caption).
+    if (ExtendedGeometry()) return caption;
+    if (BorderForm) return std::min<int>(caption, WindowClientOffset().y);
     return BorderWidth() + caption;
 }
 
-POINT TvxDialogWnd::ClientOffset() const
+POINT TvxDialogWnd::WindowClientOffset() const
 {
     RECT w{};
     GetWindowRect(CtrlHandle, &w);
     POINT p{0, 0};
     ClientToScreen(CtrlHandle, &p);
     return POINT{p.x - w.left, p.y - w.top};
+}
+
+POINT TvxDialogWnd::ClientOffset() const
+{
+    const POINT c = WindowClientOffset(), offset = ImageOffset();
+    return POINT{c.x + offset.x, c.y + offset.y};
 }
 
 bool TvxDialogWnd::CanMaximize() const { return (SavedStyle & WS_MAXIMIZEBOX) != 0; }
@@ -273,7 +323,11 @@ int TvxDialogWnd::CaptionHit(POINT p) const
 
 TBitmap* TvxDialogWnd::Image()
 {
-    const SIZE size = WindowSizeOf(CtrlHandle);
+    // The window's size, grown by the skin's wider frame and higher title with the border window.
+    const POINT offset = ImageOffset();
+    SIZE size = WindowSizeOf(CtrlHandle);
+    size.cx += 2 * offset.x;
+    size.cy += offset.y + offset.x;
     if (!SkinData->FCacheBmp) SkinData->InitCacheBmp();
     TBitmap* image = SkinData->FCacheBmp.get();
     if (SkinData->BGChanged || image->Width() != size.cx || image->Height() != size.cy) {
@@ -293,20 +347,28 @@ void TvxDialogWnd::PaintImage(TBitmap* image)
     const int w = image->Width(), h = image->Height();
     if (!m || w == 0 || h == 0) return;
     const int state = Active ? 1 : 0;
+    // Layered border mode: the frame and title band are the shadow image's, as a form's.
+    const bool layered = BorderForm && m->SkinData.BorderMode == 1;
     if (m->IsValidSkinIndex(SkinData->SkinIndex)) {
         TsLinkFields fields = SkinData->Fields();
         fields.State = state;
-        PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, TRect{0, 0, w, h});
+        if (layered) PaintItemBackground(fields, TsCacheInfo{}, image, TRect{0, 0, w, h});
+        else PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, TRect{0, 0, w, h});
     } else FillDC(image->Canvas().Handle(), TRect{0, 0, w, h}, m->GetGlobalColor());
+    if (layered) {
+        const auto& margins = m->ShadowMargins();
+        PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]}, TitleBottom());
+    }
     const int bottom = TitleBottom();
     if (bottom == 0) return;
     const int title = m->GetSkinIndex("FORMTITLE");
-    if (m->IsValidSkinIndex(title)) PaintSection(image, TRect{0, 0, w, bottom}, title, m, state, TsCacheInfo{});
+    if (m->IsValidSkinIndex(title) && !layered)
+        PaintSection(image, TRect{0, 0, w, bottom}, title, m, state, TsCacheInfo{});
     const HDC dc = image->Canvas().Handle();
-    // The icon, centred in the caption.
+    // The icon, centred in the caption below the top frame.
     const int b = BorderWidth(), cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
     const HICON icon = Icon ? Icon : LoadIconA(nullptr, IDI_APPLICATION);
-    DrawIconEx(dc, b, b + (CaptionHeight() - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, b, b + (bottom - b - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
     PaintButtons(image);
     // The caption between the icon and the buttons.
     int right = w - b;
@@ -369,9 +431,9 @@ void TvxDialogWnd::PaintFrame()
 {
     TBitmap* image = Image();
     if (RgnChanged) UpdateRegion(false);
-    // The frame stays the dialog's own with a border window too (it lies behind the dialog and
-    // shows the same image around the shadow), so the dialog keeps its clicks and its region.
-    if (image->Width() == 0) return;
+    // With the border window the frame and title are the border window's: the window shows its
+    // client area only.
+    if (image->Width() == 0 || ExtendedGeometry()) return;
     const POINT c = ClientOffset();
     RECT cr{};
     GetClientRect(CtrlHandle, &cr);
@@ -434,7 +496,9 @@ void TvxDialogWnd::UpdateRegion(bool repaint)
     TsSkinManager* m = Manager();
     if (!m || (BorderStyle == 2 && !Iconic())) return;
     if (SendMessageA(CtrlHandle, msgRegionQuery, regionAnswer, 0) == static_cast<LRESULT>(regionAnswer)) return;
-    const SIZE size = WindowSizeOf(CtrlHandle);
+    // The parts are the image's (the border window keeps the shadow under them).
+    TBitmap* image = Image();
+    const SIZE size{image->Width(), image->Height()};
     RgnParts.clear();
     if (m->IsValidImgIndex(SkinData->BorderIndex))
         CollectTransparentRects(m, SkinData->BorderIndex, 0, TRect{0, 0, size.cx, size.cy}, RgnParts);
@@ -450,11 +514,20 @@ void TvxDialogWnd::UpdateRegion(bool repaint)
                 if (r.Top < band) RgnParts.push_back(r);
         }
     }
-    HRGN rgn = CreateRectRgn(0, 0, size.cx, size.cy);
-    for (const TRect& r : RgnParts) {
-        HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-        CombineRgn(rgn, rgn, part, RGN_DIFF);
-        DeleteObject(part);
+    HRGN rgn = nullptr;
+    if (ExtendedGeometry()) {
+        // The client area only: the border window shows the frame and title around it.
+        const TRect shown = ShownPart();
+        const POINT offset = ImageOffset();
+        rgn =
+            CreateRectRgn(shown.Left - offset.x, shown.Top - offset.y, shown.Right - offset.x, shown.Bottom - offset.y);
+    } else {
+        rgn = CreateRectRgn(0, 0, size.cx, size.cy);
+        for (const TRect& r : RgnParts) {
+            HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+            CombineRgn(rgn, rgn, part, RGN_DIFF);
+            DeleteObject(part);
+        }
     }
     RgnChanged = false;
     SetWindowRgn(CtrlHandle, rgn, repaint);
@@ -491,7 +564,10 @@ void TvxDialogWnd::RepaintButton(TvxDialogButton& b)
     const bool fade = m && m->AllowGlowing() && LayeredWindowsAvailable() && UpdateLayeredWindowEntry();
     // A fade shows the new state above the dialog; the normal look goes below the window that
     // fades out.
-    if (!fade || b.State == 0) {
+    if ((!fade || b.State == 0) && ExtendedGeometry()) {
+        // The title is the border window's: it shows the image anew.
+        UpdateExtBorder();
+    } else if (!fade || b.State == 0) {
         const HDC dc = GetWindowDC(CtrlHandle);
         BitBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, image->Canvas().Handle(), r.Left, r.Top, SRCCOPY);
         ReleaseDC(CtrlHandle, dc);
@@ -504,9 +580,8 @@ void TvxDialogWnd::RepaintButton(TvxDialogButton& b)
     }
     // Painted directly: a hot button gets the skin's glow window (when the skin has one).
     if (b.State == 1 && m && b.GlowID < 0 && m->IsValidImgIndex(b.ImageIndex)) {
-        RECT w{};
-        GetWindowRect(CtrlHandle, &w);
-        const TRect screen{w.left + r.Left, w.top + r.Top, w.left + r.Right, w.top + r.Bottom};
+        const POINT o = ImageOrigin();
+        const TRect screen{o.x + r.Left, o.y + r.Top, o.x + r.Right, o.y + r.Bottom};
         const std::string name = m->MaskData[static_cast<size_t>(b.ImageIndex)].PropertyName + "GLOW";
         b.GlowID = ShowGlow(screen, screen, "GLOBALINFO", m, CtrlHandle, 255, 0, name);
     } else if (b.State != 1 && b.GlowID >= 0) {
@@ -550,7 +625,7 @@ void TvxDialogWnd::ButtonUp(TMessage& m)
     const HWND wnd = CtrlHandle;
     const int code = static_cast<int>(m.WParam);
     const TvxDialogButton* b = ButtonByCode(code);
-    const bool inside = b && b->Shown && Inside(b->Rect, WindowPoint(wnd, m.LParam));
+    const bool inside = b && b->Shown && Inside(b->Rect, ImagePoint(m.LParam));
     buttonPressed_ = false;
     switch (code) {
     case HTMINBUTTON:
@@ -775,7 +850,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
     }
     case WM_NCHITTEST: {
         const POINT p = WindowPoint(wnd, m.LParam);
-        int hit = CaptionHit(p);
+        int hit = CaptionHit(ImagePoint(m.LParam));
         if (hit == 0 && Zoomed()) {
             RECT w{};
             GetWindowRect(wnd, &w);
@@ -795,8 +870,16 @@ void TvxDialogWnd::WndProc(TMessage& m)
     case WM_NCPAINT:
         if (!IsWindowVisible(wnd)) break;
         ReadWindowGeometry(wnd, ParentWnd, WndRect, WndPos, WndSize, ParentRect);
+        ReadCaption();
+        if (BorderForm && !IsWindowVisible(BorderForm->Handle())) {
+            // With composition the system may have shown the dialog without its region and
+            // given the focus to the border window's showing: both are set again.
+            const bool composed = DwmCompositionEnabled();
+            if (composed) UpdateRegion(false);
+            UpdateExtBorder();
+            if (composed && *alive_ && !Destroyed) SetFocus(wnd);
+        }
         PaintFrame();
-        if (BorderForm && !IsWindowVisible(BorderForm->Handle())) UpdateExtBorder();
         m.Result = 0;
         return;
     case WM_NCACTIVATE:
@@ -819,15 +902,14 @@ void TvxDialogWnd::WndProc(TMessage& m)
             hit = BorderForm->HitTest(POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
             if (hit > 0 && hit != HTOBJECT) m.WParam = static_cast<WPARAM>(hit);
         } else if (hit != HTBOTTOMRIGHT) {
-            const int own = CaptionHit(WindowPoint(wnd, m.LParam));
+            const int own = CaptionHit(ImagePoint(m.LParam));
             if (own != 0) hit = own;
         }
         switch (hit) {
         case HTSYSMENU: {
             SetHotButton(0, true);
-            RECT w{};
-            GetWindowRect(wnd, &w);
-            ShowSystemMenu(w.left + BorderWidth(), w.top + TitleBottom());
+            const POINT o = ImageOrigin();
+            ShowSystemMenu(o.x + BorderWidth(), o.y + TitleBottom());
             return;
         }
         case HTMINBUTTON:
@@ -855,7 +937,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
         ButtonUp(m);
         return;
     case WM_NCLBUTTONDBLCLK: {
-        const int hit = CaptionHit(WindowPoint(wnd, m.LParam));
+        const int hit = CaptionHit(ImagePoint(m.LParam));
         if (hit == HTCAPTION && (CanMaximize() || Iconic() || Zoomed())) {
             SendMessageA(wnd, WM_SYSCOMMAND, Zoomed() || Iconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
             if (!Destroyed && IsWindow(wnd)) SysMenu->UpdateItems();
@@ -864,7 +946,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
         return;
     }
     case WM_NCRBUTTONDOWN: {
-        const int hit = CaptionHit(WindowPoint(wnd, m.LParam));
+        const int hit = CaptionHit(ImagePoint(m.LParam));
         if (hit == HTCAPTION || hit == HTSYSMENU) {
             m.Result = 0;
             return;
@@ -872,7 +954,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
         break;
     }
     case WM_NCRBUTTONUP: {
-        const int hit = CaptionHit(WindowPoint(wnd, m.LParam));
+        const int hit = CaptionHit(ImagePoint(m.LParam));
         if (hit == HTCAPTION || hit == HTSYSMENU) {
             SetHotButton(0, true);
             ShowSystemMenu(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));

@@ -69,7 +69,7 @@ struct TvxDialogButton {
     int ImageIndex = -1;
     int HitCode = 0;
     bool Big = true;
-    TRect Rect{};  // window coordinates; empty while not shown
+    TRect Rect{};  // image coordinates; empty while not shown
     int State = 0; // 0 normal, 1 hot, 2 pressed
     int GlowID = -1;
     bool Shown = false;
@@ -86,7 +86,7 @@ class TvxDialogWnd : public TvxScrollWnd {
     bool ChildrenAdded = false;
     // The extended-border window while extended borders are on (owned), else none.
     TvxBorderForm* BorderForm = nullptr;
-    // In this order: minimise, maximise, close, help.
+    // In this order: minimise, maximise, close, help (their rectangles in image coordinates).
     TvxDialogButton Buttons[4];
     HICON Icon = nullptr;
     LONG_PTR SavedStyle = 0, SavedExStyle = 0;
@@ -105,13 +105,26 @@ class TvxDialogWnd : public TvxScrollWnd {
     void AfterInit();
     void WndProc(TMessage& m) override;
 
-    // Frame metrics in window coordinates.
+    // With the border window (and not minimised) the dialog's own window shows only its client
+    // area (its region); the skin's frame (BORDERWIDTH) and title (TITLEHEIGHT, which holds the
+    // top frame) lie around it in the border window. The image is then that of the skin's
+    // frame: ImageOffset is where the window's top-left corner lies in it, ShownPart the part
+    // of it that the window shows. Without, the image is the window's (offset 0).
+    bool ExtendedGeometry() const;
+    POINT ImageOffset() const;
+    TRect ShownPart() const;
+    // The image's top-left corner on the screen, and a screen point in image coordinates.
+    POINT ImageOrigin() const;
+    POINT ScreenToImage(POINT screen) const;
+    // Frame metrics in image coordinates: the side frame, the caption's height (the skin's
+    // title with the border window), the bottom of the caption band, the client area's place.
     int BorderWidth() const;
     int CaptionHeight() const;
-    // The caption band's height: the border above the caption plus the caption.
     int TitleBottom() const;
     POINT ClientOffset() const;
-    // The hit test of the caption band (0 outside it), in window coordinates.
+    // The client area's place in the window.
+    POINT WindowClientOffset() const;
+    // The hit test of the caption band (0 outside it), in image coordinates.
     int CaptionHit(POINT p) const;
     // The window's image (rebuilt while BGChanged is set).
     TBitmap* Image();
@@ -158,6 +171,8 @@ private:
     void ButtonUp(TMessage& m);
     void SkinCommand(TMessage& m);
     void FreeBrush();
+    // The point of a non-client mouse message in image coordinates.
+    POINT ImagePoint(LPARAM lParam) const;
     bool Zoomed() const { return IsZoomed(CtrlHandle) != 0; }
     bool Iconic() const { return IsIconic(CtrlHandle) != 0; }
     bool CanMaximize() const;

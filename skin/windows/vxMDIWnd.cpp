@@ -49,12 +49,13 @@ bool TvxMDIWnd::MaximisedChild() const
 
 RECT TvxMDIWnd::AreaRect() const
 {
-    RECT r{}, form{};
+    RECT r{};
     GetWindowRect(CtrlHandle, &r);
-    GetWindowRect(Form->Handle(), &form);
-    OffsetRect(&r, -form.left, -form.top);
-    // The form's image is its window's (the border window puts the shadow around it itself):
-    // the client window's place in the form is its place in the image.
+    // The client window's place in the form's image (the image lies ImageOffset further left
+    // and up than the window with the extended border).
+    POINT origin{};
+    Provider->FormOrigin(origin);
+    OffsetRect(&r, -origin.x, -origin.y);
     return r;
 }
 

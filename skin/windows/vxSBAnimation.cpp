@@ -69,6 +69,14 @@ HWND TvxSBAnimation::OwnerWindow() const
     return form_->HandleAllocated() ? form_->Handle() : nullptr;
 }
 
+POINT TvxSBAnimation::OwnerImageOrigin() const
+{
+    POINT p{};
+    if (dialog_) p = dialog_->ImageOrigin();
+    else provider_->FormOrigin(p);
+    return p;
+}
+
 TsSkinManager* TvxSBAnimation::OwnerManager() const { return dialog_ ? dialog_->Manager() : provider_->SkinManager(); }
 
 TBitmap* TvxSBAnimation::OwnerButtonImage()
@@ -105,7 +113,12 @@ void TvxSBAnimation::ChangeState(int newState, bool fadeIn)
     if (newState == State) return;
     holding_ = false;
     if (newState != 0) {
-        if (newState == 2) FreeWindow();
+        // A press builds its image anew; the window stays: it may lie under the pointer, and a
+        // window that goes while the button is down takes the button's release with it.
+        if (newState == 2) {
+            image_.reset();
+            imageState_ = -1;
+        }
         State = newState;
         Step = 1;
         FadeIn = fadeIn;
@@ -154,13 +167,11 @@ void TvxSBAnimation::Tick()
         // Faded in: the mouse leaving the button ends the hot state.
         POINT p{};
         GetCursorPos(&p);
-        RECT w{};
         const HWND owner = OwnerWindow();
         if (!owner) return;
-        GetWindowRect(owner, &w);
+        const POINT o = OwnerImageOrigin();
         const RECT& r = Button.Rect;
-        const bool inside =
-            p.x >= w.left + r.left && p.x < w.left + r.right && p.y >= w.top + r.top && p.y < w.top + r.bottom;
+        const bool inside = p.x >= o.x + r.left && p.x < o.x + r.right && p.y >= o.y + r.top && p.y < o.y + r.bottom;
         if (!inside) {
             SetEnabled(false);
             SendMessageA(owner, WM_MOUSELEAVE, 0, 0);
@@ -211,11 +222,10 @@ void TvxSBAnimation::Frame(int alpha)
         SetWindowLongPtrA(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     }
     const HWND wnd = window_->Handle();
-    RECT r{};
-    GetWindowRect(owner, &r);
+    const POINT o = OwnerImageOrigin();
     const int iw = image_->Width(), ih = image_->Height();
-    SetWindowPos(wnd, HWND_TOP, r.left + Button.Rect.left - imageMargin_, r.top + Button.Rect.top - imageMargin_, iw,
-                 ih, SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    SetWindowPos(wnd, HWND_TOP, o.x + Button.Rect.left - imageMargin_, o.y + Button.Rect.top - imageMargin_, iw, ih,
+                 SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
     {
         const TWindowDC screen(nullptr);
         SIZE size{iw, ih};

@@ -69,6 +69,9 @@ private:
     // The switches between the two kinds of owner: its window (0 while it has none), manager,
     // and its image with the button painted in its present state.
     HWND OwnerWindow() const;
+    // The top-left corner of the owner's image (in which the button's rectangle lies) on the
+    // screen.
+    POINT OwnerImageOrigin() const;
     TsSkinManager* OwnerManager() const;
     TBitmap* OwnerButtonImage();
     TsSkinProvider* provider_ = nullptr;

@@ -743,17 +743,21 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     ASSERT_GE(shown.size(), expected.size());
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 12), expected);
 
-    // Afterwards it lies directly behind the dialog, grown by the margins.
+    // Afterwards it lies directly behind the dialog, around the dialog's image (the skin's frame
+    // of 4 one wider than the dialog's own of 3, its title as high as caption and frame) grown
+    // by the margins.
     d->UpdateExtBorder();
     EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border);
     EXPECT_TRUE(IsWindowVisible(border));
     RECT dr{}, br{};
     GetWindowRect(wnd, &dr);
     GetWindowRect(border, &br);
-    EXPECT_EQ(br.left, dr.left - margin);
+    EXPECT_EQ(d->ImageOffset().x, 1);
+    EXPECT_EQ(d->ImageOffset().y, 0);
+    EXPECT_EQ(br.left, dr.left - 1 - margin);
     EXPECT_EQ(br.top, dr.top - margin);
-    EXPECT_EQ(br.right, dr.right + margin);
-    EXPECT_EQ(br.bottom, dr.bottom + margin);
+    EXPECT_EQ(br.right, dr.right + 1 + margin);
+    EXPECT_EQ(br.bottom, dr.bottom + 1 + margin);
 
     // Hidden: a copy fades out from half alpha and the border goes; shown again, a new border.
     rec.Clear();
@@ -794,6 +798,111 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     EXPECT_EQ(BorderFormCount(), 0);
     EXPECT_EQ(LiveProviderCount(), 0);
     AnimationsEnd();
+}
+
+// Beside its border window a dialog's title is the skin's, higher or lower than the dialog's
+// caption with its frame (3 + 19 for a fixed dialog, 4 + 19 for a sizeable one): all of it on
+// the screen in the border window, every row of it the title's to a click (below a sizeable
+// dialog's sizing band), the client area right below it.
+TEST_F(DialogHook, BesideItsBorderWindowTheDialogsTitleIsWholeAboveTheClientArea)
+{
+    const struct {
+        const char* skin;
+        DWORD style;
+        int band; // the rows of the sizing band at the top
+    } rows[] = {
+        {"ProbeShadowTall", FixedDialog, 0}, // 28 against 22
+        {"ProbeShadow", SizeableDialog, 4},  // 22 against 23
+    };
+    manager->SetExtendedBorders(true);
+    for (const auto& row : rows) {
+        manager->SetSkinName(row.skin);
+        const HWND wnd = Dialog(row.style);
+        TvxDialogWnd* d = DialogAdapterOf(wnd);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->BorderForm, nullptr) << row.skin;
+        d->UpdateExtBorder();
+        MessageHost::Pump(50);
+        TBitmap* image = d->Image();
+        const int title = manager->SkinData.TitleHeight, x = image->Width() / 2;
+        const POINT o = d->ImageOrigin();
+        POINT client{0, 0};
+        ClientToScreen(wnd, &client);
+        EXPECT_EQ(client.y, o.y + title) << row.skin;
+        for (int y = 0; y < title; ++y) {
+            const POINT p{o.x + x, o.y + y};
+            EXPECT_EQ(testrig::ScreenPixel(p.x, p.y), GetPixel(image->Canvas().Handle(), x, y))
+                << row.skin << " row " << y;
+            EXPECT_EQ(WindowFromPoint(p), d->BorderForm->Handle()) << row.skin << " row " << y;
+            EXPECT_EQ(d->BorderForm->HitTest(p), y < row.band ? HTTOP : HTCAPTION) << row.skin << " row " << y;
+        }
+        const POINT first{o.x + x, client.y};
+        EXPECT_EQ(WindowFromPoint(first), wnd) << row.skin;
+        EXPECT_EQ(testrig::HitCodeAt(wnd, first), HTCLIENT) << row.skin;
+        DestroyWindow(wnd);
+        DestroySomeWindow();
+    }
+}
+
+// Under a skin of BORDERMODE 1 the dialog's frame and title come from the shadow image, as a
+// form's: the border window shows the shadow beside the dialog and the shadow's middle as its frame.
+TEST_F(DialogHook, UnderALayeredBorderSkinTheDialogsFrameIsTheShadowImages)
+{
+    constexpr int margin = 10;
+    manager->SetSkinName("ProbeShadowLayered");
+    manager->SetExtendedBorders(true);
+    ASSERT_EQ(manager->SkinData.BorderMode, 1);
+    const HWND wnd = Dialog(FixedDialog);
+    TvxDialogWnd* d = DialogAdapterOf(wnd);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->BorderForm, nullptr);
+    TLayeredRecorder rec;
+    d->BorderForm->UpdateExBorderPos(true, 200);
+    std::vector<TLayeredCall> calls;
+    for (const TLayeredCall& c : rec.Calls())
+        if (c.Wnd == d->BorderForm->Handle()) calls.push_back(c);
+    ASSERT_EQ(calls.size(), 1u);
+    const TLayeredCall& shown = calls[0];
+    const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
+    const int state = d->Active ? 0 : 1, cy = shown.Size.cy / 2;
+    const auto argb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+    const COLORREF side = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 3)));
+    const COLORREF middle = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4)));
+    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF, argb(side));
+    EXPECT_EQ(GetPixel(d->Image()->Canvas().Handle(), 1, cy - margin), middle);
+    EXPECT_EQ(shown.Pixel(margin + 1, cy), 0xFF000000u | argb(middle));
+}
+
+// A dialog whose border window was hidden gets it back, and its region, at its next frame
+// painting; with desktop composition the dialog also gets the focus back.
+TEST_F(DialogHook, WithCompositionTheFramePaintingSetsTheRegionAndGivesTheFocusBack)
+{
+    manager->SetSkinName("ProbeShadow");
+    manager->SetExtendedBorders(true);
+    TForm* other = NewForm(600, 100, 200, 120);
+    const HWND wnd = Dialog(FixedDialog);
+    TvxDialogWnd* d = DialogAdapterOf(wnd);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->BorderForm, nullptr);
+    const HWND border = d->BorderForm->Handle();
+    const std::vector<RECT> region = testrig::WindowRegionRects(wnd);
+    ASSERT_FALSE(region.empty());
+    const auto saved = DwmIsCompositionEnabledProc();
+    for (const bool composed : {false, true}) {
+        DwmIsCompositionEnabledProc() = composed ? ComposedDesktop : saved;
+        SetForegroundWindow(other->Handle());
+        SetFocus(other->Handle());
+        ASSERT_EQ(GetFocus(), other->Handle());
+        // Hidden by its style bit (a hide by SetWindowPos has the border shown again at once).
+        SetWindowRgn(wnd, nullptr, FALSE);
+        SetWindowLongPtrA(border, GWL_STYLE, GetWindowLongPtrA(border, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+        SendMessageA(wnd, WM_NCPAINT, 1, 0);
+        EXPECT_TRUE(IsWindowVisible(border)) << composed;
+        EXPECT_TRUE(testrig::WindowRegionIs(wnd, testrig::RegionOf(region))) << composed;
+        const HWND focus = GetFocus();
+        EXPECT_EQ(focus == wnd || IsChild(wnd, focus), composed);
+    }
+    DwmIsCompositionEnabledProc() = saved;
 }
 
 namespace {
@@ -868,17 +977,20 @@ TEST_F(DialogHook, CaptionHeightAndTitleFadesFollowTheSkinAndTheManager)
             TvxDialogWnd* d = DialogAdapterOf(wnd);
             ASSERT_NE(d, nullptr);
             ASSERT_EQ(d->BorderForm != nullptr, borders);
-            const POINT c{LOWORD(Ask(wnd, cmdDialogClientOffset)), HIWORD(Ask(wnd, cmdDialogClientOffset))};
             if (borders) {
                 EXPECT_EQ(d->CaptionHeight(), manager->SkinData.TitleHeight);
-                EXPECT_EQ(d->TitleBottom(), std::min<int>(manager->SkinData.TitleHeight, c.y));
+                EXPECT_EQ(d->TitleBottom(), manager->SkinData.TitleHeight);
             }
             d->SetHotButton(HTCLOSE, true);
             EXPECT_EQ(TitleAnimationWindowCount(), glowing ? 1 : 0) << borders << glowing;
             if (!glowing) {
+                // In the dialog's own frame, or on the screen from the border window, which
+                // shows the title with it.
                 const TRect r = d->ButtonByCode(HTCLOSE)->Rect;
-                EXPECT_EQ(WindowPixel(wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2),
-                          Piece("GLOBALINFO", "SICONCLOSE", 1, 4));
+                const POINT o = d->ImageOrigin(), at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+                EXPECT_EQ(borders ? testrig::ScreenPixel(o.x + at.x, o.y + at.y) : WindowPixel(wnd, at.x, at.y),
+                          Piece("GLOBALINFO", "SICONCLOSE", 1, 4))
+                    << borders;
             }
             d->SetHotButton(0, true);
             DestroyWindow(wnd);

@@ -114,12 +114,17 @@ TEST_F(ExtBorders, BorderWindowStylesPlaceRegionAndHitCodes)
     EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
               WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
     EXPECT_TRUE(IsWindowVisible(border));
+    // Around the form's image (the skin's title one row lower than the system's caption and
+    // frame: the image starts a row lower than the window).
     const RECT f = WindowRectOf(wnd), b = WindowRectOf(border);
+    ASSERT_EQ(provider->ImageOffset().x, 0);
+    ASSERT_EQ(provider->ImageOffset().y, -1);
     EXPECT_EQ(b.left, f.left - Margin);
-    EXPECT_EQ(b.top, f.top - Margin);
+    EXPECT_EQ(b.top, f.top + 1 - Margin);
     EXPECT_EQ(b.right, f.right + Margin);
     EXPECT_EQ(b.bottom, f.bottom + Margin);
-    // The form's client area is cut out of the border's region.
+    // The form's client area (all its window shows without a menu line) is cut out of the
+    // border's region.
     RECT client{};
     GetClientRect(wnd, &client);
     MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -142,10 +147,10 @@ TEST_F(ExtBorders, BorderWindowStylesPlaceRegionAndHitCodes)
         {"shadow bottom-left", {b.left + 2, b.bottom - 3}, HTBOTTOMLEFT, HTOBJECT, IDC_SIZENESW},
         {"shadow bottom", {cx, b.bottom - 3}, HTBOTTOM, HTOBJECT, IDC_SIZENS},
         {"shadow bottom-right", {b.right - 3, b.bottom - 3}, HTBOTTOMRIGHT, HTOBJECT, IDC_SIZENWSE},
-        {"close", ButtonPoint(HTCLOSE), HTCLOSE, HTTRANSPARENT, nullptr},
-        {"maximise", ButtonPoint(HTMAXBUTTON), HTMAXBUTTON, HTTRANSPARENT, nullptr},
-        {"minimise", ButtonPoint(HTMINBUTTON), HTMINBUTTON, HTTRANSPARENT, nullptr},
-        {"caption", {cx, f.top + 12}, HTCAPTION, HTTRANSPARENT, nullptr},
+        {"close", ButtonPoint(HTCLOSE), HTCLOSE, HTOBJECT, nullptr},
+        {"maximise", ButtonPoint(HTMAXBUTTON), HTMAXBUTTON, HTOBJECT, nullptr},
+        {"minimise", ButtonPoint(HTMINBUTTON), HTMINBUTTON, HTOBJECT, nullptr},
+        {"caption", {cx, f.top + 12}, HTCAPTION, HTOBJECT, IDC_ARROW},
         {"client", {cx, cy}, -1, HTTRANSPARENT, nullptr},
     };
     TvxBorderForm* form = provider->BorderForm();
@@ -187,9 +192,29 @@ TEST_F(ExtBorders, SwitchingExtendedBordersOnAndOffWhileSkinned)
     const RECT f = WindowRectOf(wnd), b = WindowRectOf(border);
     EXPECT_EQ(b.left, f.left - Margin);
     EXPECT_EQ(b.bottom, f.bottom + Margin);
+    // The form's window shows its client area only, the border window the rest.
+    Pump();
+    RECT client{};
+    GetClientRect(wnd, &client);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -f.left, -f.top);
+    EXPECT_TRUE(WindowRegionIs(wnd, testrig::RegionOf({client})));
+    // Without it (the form's own setting) the form shows its whole outline again.
+    provider->SetAllowExtBorders(false);
+    ASSERT_EQ(provider->BorderWindow(), nullptr);
+    Pump();
+    TRegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(wnd, region.get()), ERROR);
+    RECT box{};
+    GetRgnBox(region.get(), &box);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.bottom, f.bottom - f.top);
+    provider->SetAllowExtBorders(true);
+    const HWND again = provider->BorderWindow();
+    ASSERT_NE(again, nullptr);
     manager->SetExtendedBorders(false);
     EXPECT_EQ(provider->BorderWindow(), nullptr);
-    EXPECT_FALSE(IsWindow(border));
+    EXPECT_FALSE(IsWindow(again));
     EXPECT_TRUE(LayeredToolWindows().empty());
     EXPECT_EQ(BorderFormCount(), 0);
 }
@@ -254,7 +279,7 @@ TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndAlphaBlend)
     EXPECT_EQ(BorderFormCount(), 0);
 }
 
-// Maximised, the border keeps the frame's visible rectangle: the system border off the sides and
+// Maximised, the border keeps the frame's visible rectangle: the skin's frame off the sides and
 // the bottom, four rows off the top.
 TEST_F(ExtBorders, AMaximisedFormsBorderKeepsFourRowsOffTheTop)
 {
@@ -267,7 +292,8 @@ TEST_F(ExtBorders, AMaximisedFormsBorderKeepsFourRowsOffTheTop)
     RECT box{};
     GetRgnBox(region.get(), &box);
     const RECT b = WindowRectOf(border);
-    const int frame = GetSystemMetrics(SM_CXFIXEDFRAME);
+    const int frame = SkinBorderWidth(provider->BorderForm());
+    ASSERT_GT(frame, GetSystemMetrics(SM_CXFIXEDFRAME));
     EXPECT_EQ(box.left, Margin + frame);
     EXPECT_EQ(box.top, Margin + 4);
     EXPECT_EQ(box.right, b.right - b.left - frame - Margin);
@@ -620,12 +646,15 @@ TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)
     EXPECT_EQ(GetWindowLongPtrA(shown, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT),
               WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT);
 
-    // A one-frame state (pressed) changes at once, without the timer.
+    // A one-frame state (pressed) changes at once, without the timer, in the same window (the
+    // window under the pointer stays while the button is down: one that went would take the
+    // button's release with it).
     rec.Clear();
     AnimateTitleButton(provider->ButtonByCode(HTCLOSE)->Animation, *provider, provider->Form(),
                        TvxAnimatedButton{HTCLOSE, -1, RECT{r.Left, r.Top, r.Right, r.Bottom}, nullptr}, 2, 1);
     EXPECT_FALSE(a->Enabled());
     ASSERT_NE(a->Window(), nullptr);
+    EXPECT_EQ(a->Window()->Handle(), shown);
     EXPECT_EQ(AlphasOf(CallsOf(rec, a->Window()->Handle())), std::vector<int>{255});
     provider->StopButtonAnimations();
     EXPECT_EQ(TitleAnimationWindowCount(), 0);
@@ -653,9 +682,11 @@ TEST_F(ExtBorders, AHotTitleButtonFadesInInsideItsGlow)
     const TLayeredCall& c = calls[0];
     EXPECT_EQ(c.Size.cx, w + 4);
     EXPECT_EQ(c.Size.cy, h + 4);
-    const RECT f = WindowRectOf(wnd), g = WindowRectOf(shown);
-    EXPECT_EQ(g.left, f.left + r.Left - 2);
-    EXPECT_EQ(g.top, f.top + r.Top - 2);
+    POINT f;
+    provider->FormOrigin(f);
+    const RECT g = WindowRectOf(shown);
+    EXPECT_EQ(g.left, f.x + r.Left - 2);
+    EXPECT_EQ(g.top, f.y + r.Top - 2);
     const auto rgb = [](COLORREF t) {
         return static_cast<uint32_t>(GetRValue(t) << 16 | GetGValue(t) << 8 | GetBValue(t));
     };

@@ -77,12 +77,19 @@ TEST_F(FormProvider, AnswersTheQueriesAndASecondProviderStaysOutOfTheWay)
     EXPECT_EQ(Command(wnd, cmdGetProvider), reinterpret_cast<LRESULT>(provider));
     EXPECT_EQ(Command(wnd, cmdIsSkinned), 1);
     EXPECT_TRUE(provider->OwnBorder());
+    const std::vector<RECT> outline = testrig::WindowRegionRects(wnd);
+    ASSERT_FALSE(outline.empty());
     auto* second = new TsSkinProvider(form);
     EXPECT_TRUE(second->Inactive());
     EXPECT_EQ(Command(wnd, cmdGetProvider), reinterpret_cast<LRESULT>(provider));
     EXPECT_EQ(TsSkinProvider::Of(form), provider);
+    // The form's frame painted: nothing it waits for would set its outline again.
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     second->Free();
     EXPECT_EQ(Command(wnd, cmdGetProvider), reinterpret_cast<LRESULT>(provider));
+    // Freed, the second one leaves the skin's outline and the form's style as they were.
+    EXPECT_TRUE(testrig::WindowRegionIs(wnd, testrig::RegionOf(outline)));
+    EXPECT_FALSE(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_SYSMENU);
     // Unskinned, the same answers.
     manager->SetActive(false);
     EXPECT_EQ(Command(wnd, cmdGetProvider), reinterpret_cast<LRESULT>(provider));

@@ -215,12 +215,13 @@ protected:
         f->SetBorderStyle(style);
         return SkinForm(f, biSystemMenu | biMinimize | biMaximize, show);
     }
-    // A screen point at the centre of a title button.
+    // A screen point at the centre of a title button (its rectangle lies in the form's image).
     POINT ButtonPoint(int code)
     {
         const TRect b = provider->ButtonByCode(code)->Rect;
-        const RECT r = WindowRectOf(wnd);
-        return POINT{r.left + (b.Left + b.Right) / 2, r.top + (b.Top + b.Bottom) / 2};
+        POINT o;
+        provider->FormOrigin(o);
+        return POINT{o.x + (b.Left + b.Right) / 2, o.y + (b.Top + b.Bottom) / 2};
     }
 };
 

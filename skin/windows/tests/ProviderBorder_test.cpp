@@ -66,9 +66,9 @@ TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)
         const char* skin;
         int borderWidth, titleHeight, margin, sideDiff, topDiff;
     } const table[] = {
-        // The border window has no frame of its own: the skin's frame is all wider.
-        {"ProbeShadow", 4, 22, 10, 4, 22 - caption},
-        {"ProbeShadowTall", 6, 28, 7, 6, 28 - caption},
+        // Against the form's system frame (4) and caption: the title holds the top frame.
+        {"ProbeShadow", 4, 22, 10, 0, 22 - caption - 4},
+        {"ProbeShadowTall", 6, 28, 7, 2, 28 - caption - 4},
     };
     for (const auto& t : table) {
         UseSkin(t.skin);
@@ -92,6 +92,107 @@ TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)
     ASSERT_EQ(provider->BorderForm(), nullptr);
     const TRect m = provider->ShadowMargins();
     EXPECT_EQ((std::vector<int>{m.Left, m.Top, m.Right, m.Bottom}), std::vector<int>(4, 0));
+}
+
+// The skin's title, higher or lower than the system's caption with its frame (4 + 19 for a
+// sizeable form, 3 + 19 for a fixed one), is all on the screen in the border window: every row of
+// it answers the title's code (below the sizing band of a sizeable form), the menu line and the
+// client area follow right below it in the form's own window.
+TEST_F(ProviderBorder, TheSkinsTitleIsWholeOnTheScreenAndTheClientAreaStartsBelowIt)
+{
+    const struct {
+        const char* skin;
+        TFormBorderStyle style;
+        bool menu;
+        int band; // the rows of the sizing band at the top
+    } rows[] = {
+        {"ProbeShadowTall", bsSingle, true, 0}, // 28 against 22
+        {"ProbeShadow", bsSizeable, false, 4},  // 22 against 23
+    };
+    for (const auto& row : rows) {
+        UseSkin(row.skin);
+        auto* f = TForm::Create<TForm>(Application);
+        f->SetBorderStyle(row.style);
+        if (row.menu) {
+            auto* menu = new TMainMenu(f);
+            auto* item = new TMenuItem(f);
+            item->SetCaption("Datei");
+            menu->Items()->Add(item);
+            f->SetMenu(menu);
+        }
+        SkinForm(f);
+        TvxBorderForm* border = provider->BorderForm();
+        ASSERT_NE(border, nullptr) << row.skin;
+        provider->RefreshBorder(255);
+        Pump();
+        TBitmap* image = provider->FormImage();
+        const int title = manager->SkinData.TitleHeight, x = image->Width() / 2;
+        POINT o, client{0, 0};
+        provider->FormOrigin(o);
+        ClientToScreen(wnd, &client);
+        int top = o.y + title; // the title's bottom on the screen
+        if (row.menu) {
+            // The menu bar (one row) right below the title, in the form's own window.
+            RECT item{};
+            ASSERT_TRUE(GetMenuItemRect(wnd, GetMenu(wnd), 0, &item));
+            EXPECT_GE(item.top, top) << row.skin;
+            const POINT p{(item.left + item.right) / 2, top};
+            EXPECT_EQ(WindowFromPoint(p), wnd) << row.skin;
+            EXPECT_EQ(testrig::HitCodeAt(wnd, p), HTMENU) << row.skin;
+            top += GetSystemMetrics(SM_CYMENU);
+            EXPECT_LE(item.bottom, top) << row.skin;
+        }
+        EXPECT_EQ(client.y, top) << row.skin;
+        for (int y = 0; y < title; ++y) {
+            const POINT p{o.x + x, o.y + y};
+            EXPECT_EQ(testrig::ScreenPixel(p.x, p.y), ImagePixel(image, x, y)) << row.skin << " row " << y;
+            EXPECT_EQ(WindowFromPoint(p), border->Handle()) << row.skin << " row " << y;
+            EXPECT_EQ(border->HitTest(p), y < row.band ? HTTOP : HTCAPTION) << row.skin << " row " << y;
+        }
+        // The client area's first row is the client background, not the title's.
+        const COLORREF background = ImagePixel(image, x, provider->ClientOffsetY());
+        EXPECT_NE(background, ImagePixel(image, x, title - 1)) << row.skin;
+        EXPECT_EQ(testrig::ScreenPixel(o.x + x, client.y), background) << row.skin;
+        EXPECT_EQ(WindowFromPoint(POINT{o.x + x, client.y}), wnd) << row.skin;
+        EXPECT_EQ(testrig::HitCodeAt(wnd, POINT{o.x + x, client.y}), HTCLIENT) << row.skin;
+        f->Free();
+    }
+}
+
+// With the real mouse (xdotool, a program of the display's side): a double click on the lowest
+// row of the skin's higher title maximises the form; a click on the close button in the border
+// window (the button hot under its fade's window first, then pressed) closes it.
+TEST_F(ProviderBorder, TheRealMouseReachesTheSkinsHigherTitle)
+{
+    const char* xdotool = "Z:\\usr\\bin\\xdotool";
+    if (GetFileAttributesA(xdotool) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no xdotool";
+    UseSkin("ProbeShadowTall");
+    TForm* f = NewSkinnedForm(bsSingle);
+    ASSERT_NE(provider->BorderForm(), nullptr);
+    POINT o;
+    provider->FormOrigin(o);
+    const auto mouse = [&](POINT p, const char* clicks) {
+        std::string command = "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                              " sleep 0.3 mousemove " + std::to_string(p.x + 1) + " " + std::to_string(p.y) +
+                              " sleep 0.3 " + clicks;
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        EXPECT_TRUE(CreateProcessA(xdotool, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        CloseHandle(pi.hThread);
+        return pi.hProcess;
+    };
+    HANDLE run = mouse(POINT{o.x + provider->FormImage()->Width() / 2, o.y + manager->SkinData.TitleHeight - 1},
+                       "click --repeat 2 --delay 80 1");
+    EXPECT_TRUE(testrig::PumpUntil([&] { return IsZoomed(wnd) != 0; }, 5000));
+    WaitForSingleObject(run, 5000);
+    CloseHandle(run);
+    ShowWindow(wnd, SW_RESTORE);
+    Pump();
+    run = mouse(ButtonPoint(HTCLOSE), "click 1");
+    EXPECT_TRUE(testrig::PumpUntil([&] { return !f->Visible(); }, 5000));
+    WaitForSingleObject(run, 5000);
+    CloseHandle(run);
 }
 
 TEST_F(ProviderBorder, AMaximisedFormReachesOverTheWorkAreaAsTheSkinsTitleSays)
@@ -153,8 +254,10 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
     EXPECT_EQ(shown.Alpha, 200);
-    EXPECT_EQ(shown.Size.cx, f->Width() + 2 * Margin);
-    EXPECT_EQ(shown.Size.cy, f->Height() + 2 * Margin);
+    // The image is the form's grown by the skin's frame and title against the system's.
+    const POINT offset = provider->ImageOffset();
+    EXPECT_EQ(shown.Size.cx, f->Width() + 2 * offset.x + 2 * Margin);
+    EXPECT_EQ(shown.Size.cy, f->Height() + offset.y + offset.x + 2 * Margin);
     // The shadow's left piece beside the form; the form's frame is the shadow image's too (its
     // middle), not the FORM section's border, and the border shows the form's image there.
     const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
@@ -218,10 +321,12 @@ TEST_F(ProviderBorder, TheMDIAreaOfAMainFormWithExtendedBordersLeavesItsFrame)
     provider->PaintAll();
     TBitmap* image = provider->FormImage();
     const int w = image->Width(), h = image->Height();
-    // The area lies where the client window is in the form.
-    RECT client{}, form = WindowRectOf(main->Handle());
+    // The area lies where the client window is in the form's image.
+    RECT client{};
+    POINT origin;
+    provider->FormOrigin(origin);
     GetWindowRect(main->ClientHandle(), &client);
-    OffsetRect(&client, -form.left, -form.top);
+    OffsetRect(&client, -origin.x, -origin.y);
     const RECT area = adapter->AreaRect();
     EXPECT_TRUE(EqualRect(&area, &client));
     const int section = manager->GetSkinIndex("MDIAREA");
@@ -235,9 +340,11 @@ TEST_F(ProviderBorder, TheMDIAreaOfAMainFormWithExtendedBordersLeavesItsFrame)
     const COLORREF bottom = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(frame, state, 7)));
     EXPECT_EQ(ImagePixel(image, w - 2, h / 2), right);
     EXPECT_EQ(ImagePixel(image, w / 2, h - 2), bottom);
+    // On the screen the border window shows the frame.
     RedrawWindow(main->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-    EXPECT_EQ(testrig::WindowPixel(main->Handle(), w - 2, h / 2), right);
-    EXPECT_EQ(testrig::WindowPixel(main->Handle(), w / 2, h - 2), bottom);
+    Pump();
+    EXPECT_EQ(testrig::ScreenPixel(origin.x + w - 2, origin.y + h / 2), right);
+    EXPECT_EQ(testrig::ScreenPixel(origin.x + w / 2, origin.y + h - 2), bottom);
 }
 
 TEST_F(ProviderBorder, TheFramesSettingsAreReadFromADescription)
