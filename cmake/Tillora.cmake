@@ -1,7 +1,8 @@
 # Helpers shared by the folders of the project.
 
-# Runs a Windows program of this build under Wine 64 (see scripts/wine-exec).
-if(WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+# Runs a Windows program of this build under Wine (see scripts/wine-exec): the x64 build's
+# natively, the x86 build's under WoW64, in the same 64-bit prefix.
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|x86)$")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-exec CACHE STRING "" FORCE)
   set(TILLORA_CAN_RUN_TESTS ON)
 else()
@@ -26,7 +27,7 @@ function(tillora_version_resource target filename description version)
 endfunction()
 
 # tillora_add_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT s] [PARTS <part> <filter>...])
-# A GoogleTest program for the target; CTest runs it under Wine on the x64 build, each program
+# A GoogleTest program for the target; CTest runs it under Wine in both builds, each program
 # in a Wine shard of its own under scripts/test (its own display, prefix and wine server), so
 # programs that open windows run side by side too.
 # SERIAL marks programs that open windows, use the mouse, the printer list or a card port
@@ -162,7 +163,7 @@ endfunction()
 # tillora_add_host_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s])
 # A GoogleTest program of a platform-free module. The host build runs it natively under
 # AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails it); the Windows builds
-# build it as tillora_add_test does, and the x64 one runs it under Wine as before.
+# build and run it under Wine as tillora_add_test does.
 function(tillora_add_host_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)

@@ -1198,10 +1198,17 @@ LRESULT CALLBACK TApplication::AppWindowProc(HWND wnd, UINT msg, WPARAM wParam, 
     const bool reflected = msg >= CN_BASE && msg <= 0xBFFF && msg != SM_MENUITEMPOPUP && msg != SM_MENUWINDOWPOPUP;
     if (app && !reflected) {
         TMessage m{msg, wParam, lParam, 0};
-        // Copied: a hook may add or remove hooks.
+        // Copied: a hook may add or remove hooks. A hook's exception is shown here, as a control's
+        // is in its window procedure: it never leaves through the system's frames, which the
+        // 32-bit build's exceptions cannot pass.
         const auto hooks = app->hooks_;
-        for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
-            if (it->second(m)) return m.Result;
+        try {
+            for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+                if (it->second(m)) return m.Result;
+        } catch (const std::exception& e) {
+            app->ShowException(e);
+            return m.Result;
+        }
     }
     return DefWindowProcA(wnd, msg, wParam, lParam);
 }

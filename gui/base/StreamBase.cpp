@@ -32,6 +32,13 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
     return done;
 }
 
+size_t TStream::WholeSize() const
+{
+    const int64_t size = Size();
+    if (size < 0 || size > int64_t{UINT32_MAX}) throw EStreamError("Stream-Lesefehler: " + StreamName());
+    return static_cast<size_t>(size);
+}
+
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 {
     const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : Size();
@@ -73,7 +80,7 @@ void TMemoryStream::Clear()
 void TMemoryStream::LoadFromStream(TStream& source)
 {
     source.SetPosition(0);
-    data_.resize(static_cast<size_t>(source.Size()));
+    data_.resize(source.WholeSize());
     if (!data_.empty()) source.ReadBuffer(data_.data(), data_.size());
     position_ = 0;
 }

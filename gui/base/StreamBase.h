@@ -29,6 +29,10 @@ class TStream : public TObject {
     // Copies count bytes from the source's position (count 0: the whole source from its
     // start); returns the bytes copied. A short source raises EStreamError.
     int64_t CopyFrom(TStream& source, int64_t count);
+    // The size as the length of one buffer that takes the whole stream. A stream too large for
+    // one read (4 GiB or more) raises EStreamError: in the 32-bit build its size would wrap to
+    // a small length, and a whole-file read would take the first bytes for the file.
+    size_t WholeSize() const;
 
 protected:
     // Names the stream in the error texts.

@@ -6,7 +6,7 @@
 void TStrings::LoadFromFile(const std::string& fileName)
 {
     TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
-    std::string data(static_cast<size_t>(f.Size()), '\0');
+    std::string data(f.WholeSize(), '\0');
     if (!data.empty()) f.ReadBuffer(data.data(), data.size());
     SetText(data);
 }

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "gui/Forms.h"
@@ -53,6 +55,24 @@ TEST_F(AppWindow, HooksSeeItsMessagesTheLastAddedFirst)
     EXPECT_EQ(SendMessageA(wnd, Probe, 0, 0), 0); // not handled: the default answer
     EXPECT_EQ(first, std::vector<UINT>{Probe});
     EXPECT_EQ(second.size(), 1u);
+}
+
+// A hook that fails: its exception goes to the application, and the window and its hooks go on.
+TEST_F(AppWindow, AHooksExceptionGoesToTheApplication)
+{
+    std::vector<UINT> seen;
+    Hook(seen, false, Probe);
+    ids.push_back(Application->HookMainWindow([](TMessage& m) -> bool {
+        if (m.Msg == Probe && m.WParam == 1) throw std::runtime_error("Haken kaputt");
+        return false;
+    }));
+    std::vector<std::string> shown;
+    Application->OnException = [&](const std::exception& e) { shown.push_back(e.what()); };
+    SendMessageA(Application->AppWindow(), Probe, 1, 0);
+    EXPECT_EQ(SendMessageA(Application->AppWindow(), Probe, 0, 0), 0);
+    Application->OnException = nullptr;
+    EXPECT_EQ(shown, std::vector<std::string>{"Haken kaputt"});
+    EXPECT_EQ(seen, std::vector<UINT>{Probe});
 }
 
 // Reflected notifications never reach the hooks; the skinned menus' two hand-over messages,

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -274,14 +275,26 @@ TEST_F(FilesTest, FileStreamsRaiseFileErrors)
 {
     EXPECT_THROW(TFileStream(dir + "fehlt.txt", fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(dir + "kein\\ordner\\x.txt", fmCreate), EFCreateError);
-    TFileStream f(dir + "list.txt", fmCreate);
-    f.WriteString("0123456789");
-    EXPECT_EQ(f.Size(), 10);
-    f.Seek(4, soBeginning);
-    char c[3] = {};
-    f.ReadBuffer(c, 2);
-    EXPECT_EQ(std::string(c), "45");
-    EXPECT_THROW(f.ReadBuffer(c, 10), EStreamError);
+    {
+        TFileStream f(dir + "list.txt", fmCreate);
+        f.WriteString("0123456789");
+        EXPECT_EQ(f.Size(), 10);
+        f.Seek(4, soBeginning);
+        char c[3] = {};
+        f.ReadBuffer(c, 2);
+        EXPECT_EQ(std::string(c), "45");
+        EXPECT_THROW(f.ReadBuffer(c, 10), EStreamError);
+        // Grown to 4 GiB and 10 bytes (sparse: it takes no room on the disk).
+        ASSERT_TRUE(f.Truncate((std::int64_t{1} << 32) + 10));
+    }
+    // Too large for one read, the file is refused by the whole-file reads, which never take its
+    // first 10 bytes for the file.
+    TStringList list;
+    EXPECT_THROW(list.LoadFromFile(dir + "list.txt"), EStreamError);
+    EXPECT_EQ(list.Count(), 0);
+    TMemoryStream memory;
+    EXPECT_THROW(memory.LoadFromFile(dir + "list.txt"), EStreamError);
+    EXPECT_EQ(memory.Size(), 0);
 }
 
 } // namespace

@@ -117,7 +117,8 @@ TRootScan FindRootEnd(TByteFile& file)
             if (c != '>') continue;
             if (tagLength == tag.size()) {
                 if (tag == RootCloseTag) {
-                    scan.rootEnd = pos + static_cast<std::int64_t>(k + 1 - tag.size());
+                    // The tag may have begun in the block before: count back in signed numbers.
+                    scan.rootEnd = pos + static_cast<std::int64_t>(k + 1) - static_cast<std::int64_t>(tag.size());
                     scan.found = true;
                     return scan;
                 }

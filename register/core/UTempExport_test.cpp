@@ -41,13 +41,19 @@ TEST(ExportPair, TheScanFindsTheFirstWholeRootCloseTagAndTheCertificates)
 
 TEST(ExportPair, TagsAcrossTheScansReadBlocksAreFound)
 {
-    // The file is read in blocks of 64 KiB: the tags straddle the first block's end.
-    const std::string head = "<vantra>" + std::string(65536 - 8 - 20, 'x');
-    TMemoryFile f(head + "<certificate>AB</certificate></vantra>");
-    const TRootScan scan = FindRootEnd(f);
-    EXPECT_TRUE(scan.found);
-    EXPECT_EQ(scan.rootEnd, static_cast<std::int64_t>(head.size() + 29));
-    EXPECT_EQ(scan.certificates, std::vector<std::string>{"AB"});
+    // The file is read in blocks of 64 KiB. Each case puts this many bytes of the tail before the
+    // first block's end: the certificate's close tag straddles it, then the root close tag split
+    // after its first character, in its middle and before its last character.
+    const std::string tail = "<certificate>AB</certificate></vantra>";
+    for (const std::size_t before : {20u, 30u, 33u, 37u}) {
+        SCOPED_TRACE(before);
+        const std::string head = "<vantra>" + std::string(65536 - 8 - before, 'x');
+        TMemoryFile f(head + tail);
+        const TRootScan scan = FindRootEnd(f);
+        EXPECT_TRUE(scan.found);
+        EXPECT_EQ(scan.rootEnd, static_cast<std::int64_t>(head.size() + 29));
+        EXPECT_EQ(scan.certificates, std::vector<std::string>{"AB"});
+    }
 }
 
 TEST(ExportPair, PendingTextGoesBeforeTheCloseTagWithoutTruncating)

@@ -31,13 +31,19 @@ WNDPROC PassOnProc(HWND wnd)
 
 // The one window procedure of every subclassed window: the adapter is found by its property.
 // Without one (its adapter let go while a later subclass still covered it) the procedure only
-// passes messages on, to the procedure kept under PassOnProperty, until the window goes.
+// passes messages on, to the procedure kept under PassOnProperty, until the window goes. An
+// exception of the adapter goes to the application here: none may leave through the system's
+// frames, which the 32-bit build's exceptions cannot pass.
 LRESULT CALLBACK AdapterWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TvxMainWnd* adapter = GetAdapterOfWindow(wnd);
     if (adapter && adapter->OldWndProc && !adapter->Destroyed && adapter->CtrlHandle == wnd) {
         TMessage m{msg, wParam, lParam, 0};
-        adapter->WndProc(m);
+        try {
+            adapter->WndProc(m);
+        } catch (const std::exception& e) {
+            Application->ShowException(e);
+        }
         return m.Result;
     }
     const WNDPROC next = PassOnProc(wnd);

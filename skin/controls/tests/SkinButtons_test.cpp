@@ -34,6 +34,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/sFade.h"
 #include "skin/windows/vxGlow.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/SoakRounds.h"
 #include "tests/support/ThemeRecorder.h"
@@ -973,6 +974,7 @@ int LiveGlows()
 
 TEST_F(SkinButtons, HoverPressCyclesAndCreateDestroyCyclesLeaveNoHandlesAndNoGlow)
 {
+    const testrig::TGlowingPlatform platform;
     UseSkin("ProbeGlow");
     NewButtonForm();
     TsButton* b = NewButton(20, 30, 80, 28);

@@ -26,6 +26,7 @@
 #include "skin/engine/sMessages.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/windows/vxGlow.h"
+#include "tests/support/GlowingPlatform.h"
 
 using namespace probeform;
 
@@ -266,8 +267,9 @@ TEST_F(SkinControlRules, TheBitmapButtonsUnmatchedReleaseReachesOnMouseUpAndDown
 
 TEST_F(SkinControlRules, AGlowIdFreedByAButtonsResizeNoLongerHidesAnotherControlsGlow)
 {
+    const testrig::TGlowingPlatform platform;
     UseSkin("ProbeGlow");
-    if (!manager->AllowGlowing()) GTEST_SKIP() << "no layered windows";
+    ASSERT_TRUE(manager->AllowGlowing());
     auto* a = Skinned<TsButton>("BUTTON", 10, 10, 60, 24);
     auto* b = Skinned<TsButton>("BUTTON", 10, 50, 60, 24);
     auto* c = Skinned<TsButton>("BUTTON", 10, 90, 60, 24);

@@ -18,6 +18,7 @@
 #include "skin/windows/vxEditWnd.h"
 #include "skin/windows/vxGlow.h"
 #include "skin/engine/sHooks.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
 #include "tests/support/SoakRounds.h"
@@ -383,6 +384,7 @@ TEST_F(SkinnedComboBox, HotTrackingFollowsTheMouseOnlyWhileClosed)
 // Hot, the combo glows where its section has a glow (the probe's BUTTON); leaving clears it.
 TEST_F(SkinnedComboBox, AHotComboGlowsUntilTheMouseLeaves)
 {
+    const testrig::TGlowingPlatform platform;
     TsComboBox* combo = Combo(3);
     combo->SkinData().SetSkinSection("BUTTON");
     UseSkin("ProbeGlow");

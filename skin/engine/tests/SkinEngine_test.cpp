@@ -267,9 +267,16 @@ TEST_F(SkinEngine, PlatformRoutines)
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Width(), GetSystemMetrics(SM_CXSMICON));
 
-    // This x64 program does not run under WOW64, so the flag stays off.
-    EXPECT_FALSE(IsWow64());
-    EXPECT_FALSE(Win64NoComposition);
+    // The tests run on 64-bit Windows without desktop composition. The 32-bit build's process
+    // runs under WOW64: it gets the flag, and a skin manager then allows no glow. The x64
+    // build's does not.
+    constexpr bool wow64 = sizeof(void*) == 4;
+    EXPECT_EQ(IsWow64(), wow64);
+    EXPECT_EQ(Win64NoComposition, wow64);
+    {
+        TsSkinManager manager(nullptr);
+        EXPECT_EQ(manager.AllowGlowing(), !wow64);
+    }
 
     // Delay handles the messages that arrive while it waits.
     ticks = 0;

@@ -29,6 +29,7 @@
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxSBAnimation.h"
 #include "skin/windows/vxSpinWnd.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
@@ -963,6 +964,7 @@ TEST_F(DialogHook, ASizeableDialogIsSizedFromItsShadowBand)
 // it does not.
 TEST_F(DialogHook, CaptionHeightAndTitleFadesFollowTheSkinAndTheManager)
 {
+    const testrig::TGlowingPlatform platform;
     const HWND plain = Dialog(FixedDialog);
     EXPECT_EQ(DialogAdapterOf(plain)->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
     DestroyWindow(plain);
@@ -1074,6 +1076,7 @@ TEST_F(DialogHook, WithCompositionTheDialogIsLayeredWhileItIsShown)
 
 TEST_F(DialogHook, WithExtendedBordersTheTitleButtonsFadeAboveTheDialog)
 {
+    const testrig::TGlowingPlatform platform;
     manager->SetSkinName("ProbeShadow");
     manager->SetExtendedBorders(true);
     manager->SetAllowGlowing(true); // the fades follow the manager's permission

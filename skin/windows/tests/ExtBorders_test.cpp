@@ -22,6 +22,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxBorderForm.h"
 #include "skin/windows/vxSBAnimation.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
@@ -664,6 +665,7 @@ TEST_F(ExtBorders, AHotTitleButtonFadesInInsideItsGlow)
 {
     // The shadow probe skin with glow images: BICONCLOSEGLOW0 with border widths 4 and a close
     // glow margin of 2.
+    const testrig::TGlowingPlatform platform;
     manager->SetSkinName("ProbeShadowGlow");
     manager->SetAllowGlowing(true);
     NewSkinnedForm();

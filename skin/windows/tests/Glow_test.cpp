@@ -13,6 +13,7 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxGlow.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/SoakRounds.h"
@@ -173,15 +174,12 @@ TEST_F(Glow, AMarginWiderThanTheBorderGivesAGlowInsideTheControl)
 
 TEST_F(Glow, AControlTheMouseEntersGlowsUntilItLeaves)
 {
+    const testrig::TGlowingPlatform platform;
     auto* probe = new TProbeControl(form);
     probe->SetParent(form);
     probe->SetBounds(50, 60, 60, 24);
     TLayeredRecorder rec;
     probe->Perform(CM_MOUSEENTER);
-    if (!manager->AllowGlowing()) {
-        EXPECT_EQ(probe->Link.GlowID, -1);
-        return;
-    }
     ASSERT_EQ(probe->Link.GlowID, FirstGlowId());
     const HWND g = GlowWindow(probe->Link.GlowID);
     EXPECT_EQ(WindowRect(g), (TRect{148, 158, 148 + W, 158 + H}));

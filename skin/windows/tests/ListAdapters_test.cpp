@@ -275,18 +275,30 @@ TEST_F(ListAdapters, AThumbDragScrollsWholeItemsInTheListAndReportStyles)
     }
 }
 
+namespace {
+// A window adapter that fails on one message.
+class TFailingAdapter : public TvxMainWnd {
+public:
+    TFailingAdapter(HWND handle, TsCommonData* skinData, TsSkinManager* manager) : TvxMainWnd(handle, skinData, manager)
+    {}
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_APP + 7) throw std::runtime_error("Kopfzeile kaputt");
+        TvxMainWnd::WndProc(m);
+    }
+};
+} // namespace
+
+// Beneath the list view adapter's hook, the header's procedure is a window adapter's that fails:
+// its exception goes to the application there (it cannot pass the system's frames in the
+// 32-bit build), the message comes back up through the header's hook, and the hook stays.
 TEST_F(ListAdapters, AnExceptionInTheHeadersProcedureGoesToTheApplicationAndTheHookStays)
 {
     const HWND list = ListView(LVS_REPORT, 1);
     const HWND header = FindWindowExA(list, nullptr, WC_HEADERA, nullptr);
-    // Beneath the adapter's hook: a procedure that fails on one message.
-    static WNDPROC headerClass = nullptr;
-    headerClass = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg == WM_APP + 7) throw std::runtime_error("Kopfzeile kaputt");
-            return CallWindowProcA(headerClass, w, msg, wp, lp);
-        })));
+    auto* failing = CreateAdapter<TFailingAdapter>(header, nullptr, manager, "", false);
     auto* a = CreateAdapter<TvxListViewWnd>(list, nullptr, manager, "", true);
+    ASSERT_EQ(a->HeaderWnd, header);
     std::vector<std::string> shown;
     Application->OnException = [&](const std::exception& e) { shown.push_back(e.what()); };
     SendMessageA(header, WM_APP + 7, 0, 0);
@@ -295,6 +307,7 @@ TEST_F(ListAdapters, AnExceptionInTheHeadersProcedureGoesToTheApplicationAndTheH
     EXPECT_EQ(a->HeaderWnd, header);
     EXPECT_EQ(GetPropA(header, "VXSBLVH"), a);
     delete a;
+    delete failing;
 }
 
 TEST_F(ListAdapters, ATreeViewTakesTheHotColourAndGetsTheWindowsColourBack)

@@ -21,6 +21,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxMDIWnd.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
 #include "tests/support/SoakRounds.h"
@@ -252,6 +253,7 @@ int RecordGlow(const TRect&, const TRect&, const std::string&, TsSkinManager*, H
 
 TEST_F(SkinnedMDI, TheMainFormOwnsItsAreaItsChildrensGlowsAndItsAlignedLabels)
 {
+    const testrig::TGlowingPlatform platform;
     // Its image holds the MDI area: never a plain container, unlike an ordinary skinned form.
     EXPECT_EQ(provider->SkinData().CtrlFlags & cfPlainContainer, 0);
     EXPECT_EQ((new TsSkinProvider(NewForm(600, 100, 200, 150)))->SkinData().CtrlFlags & cfPlainContainer,

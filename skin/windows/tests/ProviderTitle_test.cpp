@@ -19,6 +19,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxGlow.h"
 #include "skin/windows/vxSBAnimation.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WindowProbes.h"
@@ -79,6 +80,7 @@ TEST_F(ProviderTitle, TheCloseButtonsImageAfterTheSkinIsTakenAwayAndGivenBack)
 // image; the glow goes when the button is no longer hot, and one that the list lost is made anew.
 TEST_F(ProviderTitle, TheTitleButtonsGlowWhileGlowingIsAllowed)
 {
+    const testrig::TGlowingPlatform platform;
     Use("ProbeGlow");
     manager->SetAllowGlowing(true);
     NewSkinnedForm();

@@ -21,6 +21,7 @@
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxGlow.h"
 #include "skin/windows/vxSBAnimation.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
@@ -302,6 +303,7 @@ TEST_F(TitleBar, AssignedButtonsCopyTheirEventsNotVisibleAndAllCountInTheWidth)
 // A user button replaced while it fades takes its fade and the fade's window with it.
 TEST_F(TitleBar, ButtonsReplacedWhileTheyFadeLeaveNoFadeBehind)
 {
+    const testrig::TGlowingPlatform platform;
     manager->SetAllowGlowing(true); // the buttons fade without a border window
     NewSkinnedForm();
     ASSERT_EQ(provider->BorderWindow(), nullptr);
@@ -331,6 +333,7 @@ TEST_F(TitleBar, ButtonsReplacedWhileTheyFadeLeaveNoFadeBehind)
 // pressed states are forced on the fade, the normal state is followed from the button's record.
 TEST_F(TitleBar, WithGlowingTheButtonsFadeWithoutABorderWindow)
 {
+    const testrig::TGlowingPlatform platform;
     manager->SetAllowGlowing(true);
     NewSkinnedForm();
     ASSERT_EQ(provider->BorderWindow(), nullptr);
