@@ -188,6 +188,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool v)
     if (v) {
         UpdateSysMenuStyle(true);
         if (form_->HandleAllocated() && skinData_->Skinned()) {
+            systemButtonsShown_ = true;
             FlagImageChanged();
             titleBackground_.reset();
             rgnChanged_ = true;
@@ -292,6 +293,7 @@ void TsSkinProvider::PrepareForm()
     if (std::exchange(mdiCheckPending_, false) && form_->FormStyle() == fsMDIForm) SetMDIFormObject(true);
     else if (mdiForm_) mdiForm_->Connect();
     InitTitleButtons();
+    systemButtonsShown_ = true;
     FlagImageChanged();
     rgnChanged_ = true;
     menuLineHeight_ = -1;
