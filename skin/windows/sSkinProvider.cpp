@@ -456,6 +456,7 @@ void TsSkinProvider::CloseForm()
 void TsSkinProvider::RefreshFrame()
 {
     FlagImageChanged();
+    menuChanged_ = true;
     menuRows_ = -1;
     if (form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
 }

@@ -363,7 +363,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // Skin command 2 (lParam the manager) to the adapted controls, then the adapter freed.
     void RemoveAdapter();
     void CloseForm();
-    // After menu changes: the image rebuilt, the menu rows counted again, WM_NCPAINT.
+    // After menu changes: the image rebuilt (not while an MDI main form's maximised child is still
+    // being shown), the menu rows counted again, WM_NCPAINT.
     void RefreshFrame();
 
     // ---- the title bar
@@ -672,6 +673,7 @@ private:
     std::unique_ptr<TBitmap> layeredTitle_;
     bool rgnLocked_ = false;
     bool menuInitialised_ = false;
+    bool menuChanged_ = false; // set by RefreshFrame, cleared by the next complete image
     TsSystemMenu* systemMenu_ = nullptr;
     TvxScrollWnd* scrollAdapter_ = nullptr;
     std::unique_ptr<TvxCtrlAdapter> ctrlAdapter_;

@@ -270,7 +270,7 @@ void TsSkinProvider::PaintAll()
         BroadcastToControls(form_, containerFlags);
     }
     // A maximised child that is still being shown changes the main form's menu: the image waits.
-    if (IsMDIMain() && (skinData_->CtrlFlags & cfMenuChanged))
+    if (IsMDIMain() && menuChanged_)
         if (TForm* child = form_->ActiveMDIChild();
             child && child->WindowState() == wsMaximized && (child->FormState() & fsShowing))
             return;
@@ -328,7 +328,7 @@ void TsSkinProvider::PaintAll()
             LayoutTitleButtons(image);
             if (layered) OpaqueLayeredButtons();
         }
-        skinData_->CtrlFlags &= static_cast<uint16_t>(~cfMenuChanged);
+        menuChanged_ = false;
         skinData_->BGChanged = false;
         firstPaint_ = false;
         // The form's own drawing, in client coordinates.

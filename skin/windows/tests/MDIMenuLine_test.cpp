@@ -122,6 +122,36 @@ TEST_F(MDIMenuLine, WithoutTheFormsCloseImageTheChildsButtonsAreTheBigOnes)
     }
 }
 
+// A frame refresh after a menu change while the maximised child is still being shown leaves the
+// main form's image for after the show (the child's menu and buttons are not in the bar yet).
+TEST_F(MDIMenuLine, AFrameRefreshWaitsForTheMaximisedChildToBeShown)
+{
+    auto* child = new TForm(main);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 200, 140);
+    child->SetWindowState(wsMaximized);
+    int refreshed = 0;
+    bool waited = false;
+    // The first moment the child is the active one and maximised while it is still being shown.
+    const int hook = child->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
+        inherited(m);
+        if (refreshed || !child->HandleAllocated() || main->ActiveMDIChild() != child ||
+            !(child->FormState() & fsShowing) || !IsZoomed(child->Handle()))
+            return;
+        ++refreshed;
+        provider->RefreshFrame();
+        waited = provider->SkinData().BGChanged;
+    });
+    child->InitializeForm();
+    child->Show();
+    child->UnhookWindowProc(hook);
+    MessageHost::Pump(50);
+    ASSERT_EQ(refreshed, 1);
+    EXPECT_TRUE(waited);
+    provider->PaintAll();
+    EXPECT_FALSE(provider->SkinData().BGChanged) << "built once the child is shown";
+}
+
 TEST_F(MDIMenuLine, TheButtonsAnswerTheirHitCodesTurnHotAndActOnTheChild)
 {
     const std::pair<int, const char*> buttons[] = {

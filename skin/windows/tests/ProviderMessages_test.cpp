@@ -24,6 +24,7 @@
 #include "skin/windows/vxSBAnimation.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/WindowProbes.h"
 
 namespace {
@@ -485,6 +486,24 @@ TEST_F(ProviderBorderMessages, TheSnapKeepsTheShadowOnTheWorkArea)
     SetWindowPos(wnd, nullptr, work.right - w - e - 5, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     r = WindowRectOf(wnd);
     EXPECT_EQ(r.right, work.right - e);
+}
+
+// A right click released on the extended border outside the form takes the border window's hit
+// code (a sizing edge): no window menu; on the title it opens one.
+TEST_F(ProviderBorderMessages, ARightClickOnTheBorderOutsideTheFormOpensNoWindowMenu)
+{
+    NewForm();
+    ASSERT_NE(provider->BorderWindow(), nullptr);
+    const RECT r = WindowRectOf(wnd);
+    {
+        TModalScript none({});
+        SendMessageA(wnd, WM_NCRBUTTONUP, static_cast<WPARAM>(HTTRANSPARENT), MAKELPARAM(r.left + 60, r.top - 4));
+        MessageHost::Pump(60);
+        EXPECT_EQ(none.Unexpected(), 0) << "no window menu over the shadow";
+    }
+    TModalScript menu({[](HWND) { EndMenu(); }});
+    SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(r.left + 60, r.top + 8));
+    EXPECT_EQ(menu.Done(), 1) << "the window menu on the title";
 }
 
 // An unskinned form (its section missing from the skin) still fades out when it is hidden, also
