@@ -289,6 +289,8 @@ void TsSkinProvider::SkinnedCommand(TMessage& m)
         break;
     case cmdFreezeCache:
         HandleControlMessage(m, *skinData_);
+        // A stale image is built again once the cache is no longer frozen.
+        if (!skinData_->CacheFrozen && skinData_->BGChanged) PaintAll();
         break;
     case cmdGetBGChanged:
         m.Result = !RepaintLocked && skinData_->RedrawAllowed() && skinData_->Updating ? 1 : 0;

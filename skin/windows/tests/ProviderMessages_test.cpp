@@ -690,6 +690,19 @@ TEST_F(ProviderMessages, AnMDIMainFormWithAnActiveChildTakesTheSkinActive)
     EXPECT_EQ(testrig::WindowPixel(main->Handle(), 1, 150), LeftFrame(1));
 }
 
+// Skin command 9 freezes the form's image; unfrozen, a stale image is built again at once.
+TEST_F(ProviderMessages, AStaleImageIsBuiltAgainWhenItsCacheIsNoLongerFrozen)
+{
+    NewForm();
+    provider->FlagImageChanged();
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdFreezeCache, 1), 0);
+    EXPECT_TRUE(provider->SkinData().CacheFrozen);
+    EXPECT_TRUE(provider->SkinData().BGChanged);
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdFreezeCache, 0), 0);
+    EXPECT_FALSE(provider->SkinData().CacheFrozen);
+    EXPECT_FALSE(provider->SkinData().BGChanged) << "built again";
+}
+
 // The title shows the system buttons while the skin gives the frame: not without a skin, not
 // after a skin taken while the frame was the system's, again when the frame is the provider's.
 TEST_F(ProviderMessages, TheSystemButtonsAreShownWhileTheSkinGivesTheFrame)
