@@ -996,8 +996,21 @@ void TWinControl::PaintTo(HDC dc, int x, int y)
     OffsetViewportOrgEx(dc, dx, dy, nullptr);
     IntersectClipRect(dc, 0, 0, client.right, client.bottom);
     SetControlState(csPaintCopy);
-    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
-    Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    // The client prints into a bitmap of its own, over what lies there, and is copied into the DC
+    // through its clipping: printed into a DC with a clip region, Wine's buttons leave a region
+    // behind on each print.
+    TMemDC mem(client.right > 0 && client.bottom > 0 ? CreateCompatibleDC(dc) : nullptr);
+    TBitmapHandle copy(mem ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr);
+    if (copy) {
+        const TSelectGuard selected(mem.get(), copy.get());
+        BitBlt(mem.get(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem.get()));
+        Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem.get()), PRF_CLIENT);
+        BitBlt(dc, 0, 0, client.right, client.bottom, mem.get(), 0, 0, SRCCOPY);
+    } else {
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
+        Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    }
     ClearControlState(csPaintCopy);
     for (TControl* c : controls_)
         if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible()) w->PaintTo(dc, w->Left(), w->Top());

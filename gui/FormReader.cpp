@@ -312,7 +312,11 @@ private:
             size_t save = pos_;
             std::string word = Ident();
             size_t at = pos_;
-            if (SameText(word, "end")) return;
+            if (SameText(word, "end")) {
+                // The form and its components hear of the new one, read whole.
+                if (enclosing) form_.AnnounceInserted(c);
+                return;
+            }
             if (SameText(word, "object")) {
                 pos_ = save;
                 ReadObject(c);

@@ -872,11 +872,13 @@ int TForm::ShowModal()
     modal_ = true;
     formState_ |= fsModal;
     modalResult_ = mrNone;
+    Application->ModalStarted();
     auto restore = [&] {
         for (HWND w : collect.windows)
             if (IsWindow(w)) EnableWindow(w, TRUE);
         modal_ = false;
         formState_ &= ~fsModal;
+        Application->ModalFinished();
         Hide();
     };
     try {

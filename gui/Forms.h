@@ -49,6 +49,7 @@
 //   main->MDIChildCount();   // 1; main->ActiveMDIChild() == doc; main->Tile(), main->Cascade()
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <exception>
 #include <functional>
@@ -418,6 +419,11 @@ class TApplication : public TComponent {
     void ActivateHint(const TRect& screenRect, const std::string& text);
     void CancelHint();
     bool HintShowing() const;
+    // The modal loops running now (TForm::ShowModal; a form's own closing hide comes after its
+    // loop has ended).
+    int ModalLevel() const { return modalLevel_; }
+    void ModalStarted() { ++modalLevel_; }
+    void ModalFinished() { modalLevel_ = std::max(0, modalLevel_ - 1); }
     HWND Handle() const;
 
     // Replaces the message box of ShowException (tests collect the texts with it).
@@ -456,6 +462,7 @@ private:
     std::string title_;
     bool showHint_ = true;
     THintWindow* hintWindow_ = nullptr;
+    int modalLevel_ = 0;
     std::vector<TComponent*> deferred_;
     int liveForms_ = 0;
 };

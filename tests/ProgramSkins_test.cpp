@@ -674,12 +674,14 @@ TEST_F(ProgramSkinsByDefault, EveryWindowIsPlain)
 {
     ASSERT_NE(tillora.ReadFile("cfg\\start.ini").find("skin enabled=0"), std::string::npos);
     ASSERT_NE(tillora.WaitForForm("TFunkMonForm"), nullptr); // [Windows] Func=1
-    // Only the main window's design-time provider answers (itself, unskinned).
-    for (HWND w : TilloraProgram::TopWindows(tillora.Pid()))
-        if (w != main) {
-            EXPECT_EQ(Ask(w, 4), 0) << NameOf(w);
-        }
+    // The main window's design-time provider answers (itself, unskinned); the forms the start
+    // showed under the internal skin, before start.ini switched skins off, keep theirs, plain
+    // (without a region).
     EXPECT_NE(Ask(main, 4), 0);
+    for (HWND w : TilloraProgram::TopWindows(tillora.Pid()))
+        if (Ask(w, 4) != 0) {
+            EXPECT_FALSE(HasRegion(w)) << NameOf(w);
+        }
     EXPECT_GE(PushButtons({main, kasse}).size(), 8u);
     ExpectPlain({main, kasse});
     ExpectMonitorShowsBothScrollBars();
@@ -791,7 +793,9 @@ TEST_F(ProgramSkins, OpeningAndClosingTheDialogsUnderASkinLeavesTheProgramsWindo
         << before.size() << " before; new: " << NewWindows(tillora.Pid(), before);
 }
 
-TEST_F(ProgramSkins, NoSkinGivesEveryFormItsPlainWindowBack)
+// Without skins every form is plain again; it keeps its provider, so that skins switched on again
+// take every form up at once, the skin dialog itself too, none of them activated again.
+TEST_F(ProgramSkins, NoSkinGivesEveryFormItsPlainWindowBackAndTheNextSkinTakesThemUpAgain)
 {
     TSkinDialog skins(tillora, main);
     ASSERT_NO_FATAL_FAILURE(ChooseSkin(skins, Palettes[1]));
@@ -800,13 +804,16 @@ TEST_F(ProgramSkins, NoSkinGivesEveryFormItsPlainWindowBack)
     const auto forms = ActivateForms({"TMainF", "TKassTip", "TSkinSel", "TFormUStS"});
     ASSERT_TRUE(skins.Switch(false));
     for (HWND form : forms)
-        if (form != main) {
-            EXPECT_TRUE(TilloraProgram::WaitFor([&] { return Ask(form, 4) == 0; })) << NameOf(form);
-        }
+        EXPECT_TRUE(TilloraProgram::WaitFor([&] { return HasSysMenu(form); })) << NameOf(form);
     SetWindowPos(skins.Window(), nullptr, 900, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ExpectPlain(forms);
     EXPECT_NE(ScreenPixel(TitlePoint(main)), AsColorRef(Palettes[1].Colors[rTitle]));
     ExpectLook(PlainLook(FindControlWindow(kasse, "ProdListSel")), {vat, skins.Window()});
+
+    ASSERT_TRUE(skins.Switch(true));
+    for (HWND form : forms)
+        EXPECT_TRUE(TilloraProgram::WaitFor([&] { return !HasSysMenu(form) && HasRegion(form); })) << NameOf(form);
+    ExpectSkinned(forms, Palettes[1]);
 }
 
 TEST_F(ProgramSkins, SwitchingWhileTheVatDialogAMenuOrAMessageBoxIsOpenLeavesEveryWindowWhollySkinnedOrPlain)
@@ -835,9 +842,7 @@ TEST_F(ProgramSkins, SwitchingWhileTheVatDialogAMenuOrAMessageBoxIsOpenLeavesEve
     for (const char* form : {"TMainF", "TKassTip", "TSkinSel", "TFormUStS", "TMassTransForm"})
         forms.push_back(tillora.Window(form, true));
     for (HWND form : forms)
-        if (form != main) {
-            EXPECT_TRUE(TilloraProgram::WaitFor([&] { return Ask(form, 4) == 0; })) << NameOf(form);
-        }
+        EXPECT_TRUE(TilloraProgram::WaitFor([&] { return HasSysMenu(form); })) << NameOf(form);
     ExpectPlain(forms);
 }
 

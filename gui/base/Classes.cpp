@@ -97,6 +97,12 @@ void TComponent::InsertComponent(TComponent* component)
     if (!component || component->owner_ == this) return;
     if (TComponent* old = component->owner_) old->Remove(component);
     Insert(component);
+    AnnounceInserted(component);
+}
+
+void TComponent::AnnounceInserted(TComponent* component)
+{
+    if (!component) return;
     InsertNotification(component);
     for (TComponent* c : std::vector<TComponent*>(components_))
         if (c != component) c->InsertNotification(component);

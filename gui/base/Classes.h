@@ -103,6 +103,10 @@ class TComponent : public TObject {
     // Takes a component made elsewhere (or without owner) into this owner's list, then tells
     // this owner and its components (InsertNotification).
     void InsertComponent(TComponent* component);
+    // Tells this owner and every other component it owns that the component joined it
+    // (InsertNotification): InsertComponent does, and the form reader for each component of a
+    // description once its object is read (its class is whole only after its constructor).
+    void AnnounceInserted(TComponent* component);
     // Places the component in the object that encloses it in a form description.
     virtual void SetParentComponent(TComponent* parent);
 

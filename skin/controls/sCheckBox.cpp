@@ -569,9 +569,12 @@ void TsCheckBox::WndProc(TMessage& m)
         m.Result = 1;
         return;
     case WM_PRINT:
+        // The skinned box alone: the system button's own printing would draw the plain box over
+        // it (and, into a clipped DC, Wine's buttons leave a region behind on each print).
         sd.Updating = false;
         PaintHandler(reinterpret_cast<HDC>(m.WParam));
-        break;
+        m.Result = 0;
+        return;
     case BM_SETCHECK:
         if (fade_ && fade_->Step < fade_->Iterations) StopFade(fade_);
         return;

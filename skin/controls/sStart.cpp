@@ -16,6 +16,7 @@
 #include "skin/controls/sGauge.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sPanel.h"
+#include "skin/windows/sControlHooks.h"
 
 namespace {
 
@@ -234,6 +235,8 @@ void SkinControlsStart()
 {
     if (started) return;
     started = true;
+    // The panel painting that window skinning's forms use for their top strip.
+    SkinControlsHooks().PaintSkinPanel = &PaintSkinPanel;
     RegisterComponentClass<TsButton>();
     RegisterComponentClass<TsBitBtn>();
     RegisterComponentClass<TsCheckBox>();

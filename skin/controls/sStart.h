@@ -1,5 +1,6 @@
 // The start step of the skinned controls, for the program block (after the skin engine's
-// start): registers the classes, so that form descriptions create them by class name, and
+// start): fills window skinning's hook of the panel painting (skin/windows/sControlHooks.h),
+// registers the classes, so that form descriptions create them by class name, and
 // their published properties, so that code that meets a control of any class finds them by
 // name (gui/Published.h, skin/engine/sPropUtils.h). Running it again changes nothing.
 //

@@ -111,7 +111,8 @@ TEST_F(SkinBroadcast, FormsHearOfANewSkinItsRepaintAndItsRemoval)
     EXPECT_EQ(PopupWindowList(), nullptr);
     EXPECT_EQ(LiveProviderCount(), 0) << "every provider of the hook freed";
     EXPECT_TRUE(ProviderList().empty());
-    EXPECT_EQ(TsSkinProvider::Of(other), nullptr) << "with the form provider it made";
+    ASSERT_NE(TsSkinProvider::Of(other), nullptr) << "the form keeps the provider made for it";
+    EXPECT_FALSE(TsSkinProvider::Of(other)->IsSkinned());
 
     // Switched on again: the stored name loads and is announced.
     form->Seen.clear();

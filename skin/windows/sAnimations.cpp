@@ -360,6 +360,8 @@ void PaintControlToBitmap(TBitmap* bitmap, TControl* control, int x, int y, TsSk
             PaintControlToBitmap(bitmap, child, cx + child->Left(), cy + child->Top(), nullptr);
         }
     } else if (windowed->HandleAllocated()) {
+        // The client and the children at the client area's offset (a tab sheet's BorderWidth, a
+        // frame outside its client area, moves them by that much).
         windowed->PaintTo(dc, 0, 0);
     }
     if (auto* form = dynamic_cast<TForm*>(control); form && form->HandleAllocated() && form->FormStyle() == fsMDIForm)

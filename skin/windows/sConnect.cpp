@@ -1,12 +1,19 @@
 #include "skin/windows/sConnect.h"
 
 #include "skin/engine/sHooks.h"
+#include "skin/windows/sControlHooks.h"
 #include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinMenus.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxGlow.h"
+
+TsSkinControlsHooks& SkinControlsHooks()
+{
+    static TsSkinControlsHooks hooks;
+    return hooks;
+}
 
 void ConnectWindowSkinning()
 {

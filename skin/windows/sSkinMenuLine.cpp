@@ -12,6 +12,7 @@
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sTextPaint.h"
+#include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinMenus.h"
 #include "skin/windows/sSkinMenusShared.h"
 #include "skin/windows/sSkinProvider.h"
@@ -103,6 +104,10 @@ void TsSkinProvider::PaintMenuItems(TBitmap* image)
 {
     TMainMenu* menu = form_->Menu();
     if (!menu) return;
+    // With composition the skinned menus give the line's items their handlers again first.
+    if (DwmCompositionEnabled())
+        if (TsSkinableMenus* menus = SkinnedMenusOf(SkinManager()))
+            menus->InitMainMenu(menu, IsSkinned() && drawNonClientArea_);
     // The active MDI child's merged items stand among the own ones by their groups: those of
     // the groups up to each own item's go before it, and an own item whose group they took is
     // not in the bar.

@@ -190,6 +190,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool v)
     if (v) {
         UpdateSysMenuStyle(true);
         if (form_->HandleAllocated() && skinData_->Skinned()) {
+            systemButtonsShown_ = true;
             FlagImageChanged();
             titleBackground_.reset();
             rgnChanged_ = true;
@@ -295,6 +296,7 @@ void TsSkinProvider::PrepareForm()
     if (std::exchange(mdiCheckPending_, false) && form_->FormStyle() == fsMDIForm) SetMDIFormObject(true);
     else if (mdiForm_) mdiForm_->Connect();
     InitTitleButtons();
+    systemButtonsShown_ = true;
     FlagImageChanged();
     rgnChanged_ = true;
     menuLineHeight_ = -1;
@@ -457,6 +459,7 @@ void TsSkinProvider::CloseForm()
 void TsSkinProvider::RefreshFrame()
 {
     FlagImageChanged();
+    menuChanged_ = true;
     menuRows_ = -1;
     if (form_->HandleAllocated()) SendMessageA(form_->Handle(), WM_NCPAINT, 0, 0);
 }

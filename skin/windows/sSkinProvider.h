@@ -305,6 +305,10 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The title strip as painted before the buttons (a 32-bit copy, kept while its width fits).
     void SaveTitleBackground();
     TBitmap* TitleBackground() const { return titleBackground_.get(); }
+    // Layered border mode: the title band (image width, title height) whose alpha is the one the
+    // border window gives the title: the shadow's where nothing is painted on it, opaque where
+    // the strip, the caption or a button is; none in the other modes.
+    TBitmap* LayeredTitle() const { return layeredTitle_.get(); }
     // No window region is given while set (a menu loop, some system commands).
     bool RegionLocked() const { return rgnLocked_; }
     void SetRegionLocked(bool v) { rgnLocked_ = v; }
@@ -352,6 +356,9 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     int RedrawOffCount() const { return redrawOff_; }
     // The form is the active window (as the last WM_NCACTIVATE said).
     bool FormActive() const { return formActive_; }
+    // The title bar shows the system buttons: set as the skin is taken (while the frame is the
+    // provider's), cleared when it is removed.
+    bool SystemButtonsShown() const { return systemButtonsShown_; }
     // 0, or the state the form had when its owner hid it: 1 normal, 2 minimised, 3 maximised.
     int ParentClosingState() const { return parentClosing_; }
     // The image's top-left corner in screen coordinates (the window's, less ImageOffset); a
@@ -373,7 +380,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // Skin command 2 (lParam the manager) to the adapted controls, then the adapter freed.
     void RemoveAdapter();
     void CloseForm();
-    // After menu changes: the image rebuilt, the menu rows counted again, WM_NCPAINT.
+    // After menu changes: the image rebuilt (not while an MDI main form's maximised child is still
+    // being shown), the menu rows counted again, WM_NCPAINT.
     void RefreshFrame();
 
     // ---- the title bar
@@ -530,6 +538,10 @@ private:
     void RefreshControlsState();
     void UpdateZoomedCaption();
     void PaintMessage(TMessage& m, const TWndMethod& old);
+    // WM_ERASEBKGND of a shown form: a copy gets the client background; the MDI main form with a
+    // maximised child and a frozen form get it into the DC (an MDI child's image grown to its
+    // title first); any other form leaves it to WM_PAINT.
+    void EraseBackground(TMessage& m);
     bool NcPaintGuarded();
     bool zoomedCaption_ = false;
     bool menuLoopCover_ = false; // the caption covered while a maximised child's menu is open
@@ -550,7 +562,8 @@ private:
     bool MDIChildSetText(TMessage& m, const TWndMethod& old);
     // The image of the main form built anew and its frame painted (an MDI child's change).
     void RefreshMainFrame();
-    void InitMDIButtons();
+    // closeFound: the form's close button has the image of its set (else the big set is taken).
+    void InitMDIButtons(bool closeFound);
     void PaintMDIChildIcon(TBitmap* image, int titleBottom);
     void PaintMDIArea(TBitmap* image, int titleBottom);
     // The title bar's mouse messages and system commands.
@@ -599,8 +612,14 @@ private:
     void PrintBorderStrips(HDC dc, int s);
     void PaintGrip(TBitmap* image);
     void PaintPlainContainer(TBitmap* image, int state);
-    // Layered border mode: the shadow image's frame and title band painted into the image.
-    void PaintLayeredFrame(TBitmap* image);
+    // A plain container's top strip: the form's colour, then the skin panel painting over it.
+    void PaintContainerStrip(TBitmap* image, int state);
+    // Layered border mode: the shadow image's frame and title band painted into the image (the
+    // band's alpha kept in the layered title); the strip and caption merged into the band; the
+    // title buttons made opaque there.
+    void PaintLayeredFrame(TBitmap* image, int titleBottom);
+    void MergeLayeredTitle(TBitmap* image);
+    void OpaqueLayeredButtons();
     void PaintMenuLine(TBitmap* image, int titleBottom);
     // The line's items, each by its draw handler, into the image.
     void PaintMenuItems(TBitmap* image);
@@ -656,6 +675,7 @@ private:
     bool firstPaint_ = true;
     bool sysMenuTaken_ = false;
     bool formActive_ = true;
+    bool systemButtonsShown_ = false;
     int parentClosing_ = 0;
     bool minimizing_ = false;
     int redrawOff_ = 0;
@@ -668,8 +688,10 @@ private:
     std::unique_ptr<TBitmap> menuLineBmp_;
     int menuLineTop_ = 0;
     std::unique_ptr<TBitmap> titleBackground_;
+    std::unique_ptr<TBitmap> layeredTitle_;
     bool rgnLocked_ = false;
     bool menuInitialised_ = false;
+    bool menuChanged_ = false; // set by RefreshFrame, cleared by the next complete image
     TsSystemMenu* systemMenu_ = nullptr;
     TvxScrollWnd* scrollAdapter_ = nullptr;
     std::unique_ptr<TvxCtrlAdapter> ctrlAdapter_;

@@ -131,10 +131,13 @@ void TsSkinProvider::ExtBorderMessage(TMessage& m, const TWndMethod& old)
     if (m.Msg == WM_WINDOWPOSCHANGED) {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
         const UINT flags = pos ? pos->flags : 0;
+        // Not while the application shows a hint or runs a modal loop, nor for the second kind
+        // of the hide's animation.
         if ((flags & SWP_HIDEWINDOW) && manager && manager->Active() && LayeredWindowsAvailable() && !IsIconic(wnd) &&
-            drawNonClientArea_ && IsSkinned() && !minimizing_) {
+            drawNonClientArea_ && IsSkinned() && !minimizing_ && !Application->HintShowing() &&
+            Application->ModalLevel() == 0) {
             const TvxFormAnimation& hide = manager->AnimEffects().FormHide;
-            if (hide.Active && hide.Time > 0) AnimHideForm(*this);
+            if (hide.Active && hide.Time > 0 && hide.Mode != 2) AnimHideForm(*this);
         }
         // A title button's fade window stays above the form: a hidden form takes it away.
         if (flags & SWP_HIDEWINDOW) StopButtonAnimations();

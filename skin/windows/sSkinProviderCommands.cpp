@@ -155,6 +155,12 @@ void TsSkinProvider::TakeNewSkin(bool skinned)
     menuRows_ = -1;
     rgnChanged_ = true;
     if (!m) return;
+    systemButtonsShown_ = !skinned || drawNonClientArea_;
+    // An MDI main form whose active child is the active form (the main form is the active
+    // window) has its title painted active, whatever it heard while it was plain.
+    if (!skinned && IsMDIMain() && form_->HandleAllocated() && form_->ActiveMDIChild() &&
+        GetActiveWindow() == form_->Handle())
+        formActive_ = true;
     // An MDI main form's client window follows the skin (the companion is made when missing).
     if (form_->FormStyle() == fsMDIForm) SetMDIFormObject(true);
     if (skinned) {
@@ -189,6 +195,7 @@ void TsSkinProvider::RemoveSkin(TMessage& m)
     BroadcastToControls(form_, m);
     if (manager) TsSkinableMenus::ClearMenuInfo();
     if (form_->HandleAllocated() && !form_->InState(csDestroying) && manager) {
+        systemButtonsShown_ = false;
         UpdateSysMenuStyle(false);
         if (mdiForm_) SetMDIFormObject(false);
         if (HasBorder() && !menuLoop_) RemoveRegion();
@@ -282,6 +289,8 @@ void TsSkinProvider::SkinnedCommand(TMessage& m)
         break;
     case cmdFreezeCache:
         HandleControlMessage(m, *skinData_);
+        // A stale image is built again once the cache is no longer frozen.
+        if (!skinData_->CacheFrozen && skinData_->BGChanged) PaintAll();
         break;
     case cmdGetBGChanged:
         m.Result = !RepaintLocked && skinData_->RedrawAllowed() && skinData_->Updating ? 1 : 0;
@@ -410,16 +419,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
             return;
         }
         if (skinData_->CtrlFlags & cfInUpdate) return;
-        if ((form_->ControlState() & csPaintCopy) || m.LParam == static_cast<LPARAM>(m.WParam)) {
-            PaintClientBackground(reinterpret_cast<HDC>(m.WParam));
-        } else if (RECT clip{};
-                   !skinData_->Updating && GetClipBox(reinterpret_cast<HDC>(m.WParam), &clip) == NULLREGION) {
-            // Nothing of the form shows: its children learn that the update ended.
-            SendEndUpdateToChildren(form_);
-            return;
-        }
-        // WM_PAINT paints the background.
-        m.Result = 1;
+        EraseBackground(m);
         return;
     case WM_SYSCOLORCHANGE:
     case WM_CHILDACTIVATE:

@@ -118,7 +118,7 @@ void RefreshMdiMain(bool full)
 
 // ---- the maximised child's buttons of the menu line
 
-void TsSkinProvider::InitMDIButtons()
+void TsSkinProvider::InitMDIButtons(bool closeFound)
 {
     const int codes[3] = {htMDIMinimise, htMDIRestore, htMDIClose};
     for (int i = 0; i < 3; ++i) {
@@ -131,11 +131,13 @@ void TsSkinProvider::InitMDIButtons()
         return m->GetMaskIndex(m->CommonIndexes.GlobalInfo, "GLOBALINFO", name);
     };
     // The small images; without them those of the form's own buttons (minimise, maximise, close).
+    // A skin without the close image of the form's buttons gives the big set.
     const int small[3] = {image("SICONMIN"), image("SICONMAX"), image("SICONCLOSE")};
-    const bool useSmall = small[0] >= 0;
+    const int big[3] = {image("BICONMIN"), image("BICONMAX"), image("BICONCLOSE")};
+    const bool useSmall = closeFound && small[0] >= 0;
     const int own[3] = {buttons_[0].ImageIndex, buttons_[1].ImageIndex, buttons_[2].ImageIndex};
     for (int i = 0; i < 3; ++i) {
-        mdiButtons_[i].ImageIndex = useSmall ? small[i] : own[i];
+        mdiButtons_[i].ImageIndex = !closeFound ? big[i] : useSmall ? small[i] : own[i];
         mdiButtons_[i].Big = !useSmall;
         mdiButtons_[i].State = 0;
     }

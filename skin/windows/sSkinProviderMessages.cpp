@@ -13,6 +13,7 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/windows/sAnimations.h"
+#include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinMenus.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
@@ -93,6 +94,48 @@ void TsSkinProvider::PaintMessage(TMessage& m, const TWndMethod& old)
     BeginPaint(wnd, &ps);
     EndPaint(wnd, &ps);
     m.Result = 0;
+}
+
+void TsSkinProvider::EraseBackground(TMessage& m)
+{
+    const HWND wnd = form_->Handle();
+    const auto dc = reinterpret_cast<HDC>(m.WParam);
+    m.Result = 1;
+    if ((form_->ControlState() & csPaintCopy) || m.LParam == static_cast<LPARAM>(m.WParam)) {
+        PaintClientBackground(dc);
+        return;
+    }
+    // Painting is held while the form is frozen for a skin change.
+    if (!locked_ && !ChildMaximised()) {
+        // WM_PAINT paints the background; when nothing of the form shows, its children learn
+        // that the update ended.
+        if (RECT clip{}; !skinData_->Updating && GetClipBox(dc, &clip) == NULLREGION) {
+            SendEndUpdateToChildren(form_);
+            m.Result = 0;
+        }
+        return;
+    }
+    // A child inside its main form's client area keeps an image at least as high as its title.
+    if (IsMDIChild())
+        if (TForm* main = form_->MDIMainForm(); main && main->ClientHandle()) {
+            RECT area{}, window{};
+            GetWindowRect(main->ClientHandle(), &area);
+            GetWindowRect(wnd, &window);
+            TBitmap* image = FormImage();
+            const int rows = FrameWidth(wnd, borderForm_, false) + CaptionHeight(true) + MenuRows() * MenuHeight() + 1;
+            if (image && window.left >= area.left && window.top >= area.top && window.right <= area.right &&
+                window.bottom <= area.bottom && image->Height() < rows)
+                image->SetSize(image->Width(), rows);
+        }
+    // The MDI main form with a maximised child, or a frozen form: the background now.
+    RECT clip{};
+    if (DwmCompositionEnabled() && GetClipBox(dc, &clip) == NULLREGION) {
+        const HDC windowDC = GetDC(wnd);
+        PaintClientBackground(windowDC);
+        ReleaseDC(wnd, windowDC);
+    } else {
+        PaintClientBackground(dc);
+    }
 }
 
 bool TsSkinProvider::OwnRowMessage(TMessage& m, const TWndMethod& old)
@@ -185,6 +228,9 @@ bool TsSkinProvider::OwnRowMessage(TMessage& m, const TWndMethod& old)
         }
         if (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) SendMessageA(wnd, WM_NCPAINT, 0, 0);
         if (!(form_->FormState() & fsCreating) && HasBorder()) {
+            // An MDI main form with a menu line stays active while its maximised child's menu is
+            // open there.
+            formActive_ = m.WParam != 0 || (IsMDIMain() && MenuPresent() && menuLoop_);
             menuLineHeight_ = -1;
             if (IsWindowVisible(wnd)) SendMessageA(wnd, WM_NCPAINT, 0, 0);
             if (borderForm_) borderForm_->UpdateExBorderPos(true, 255);
@@ -268,11 +314,18 @@ void TsSkinProvider::UnskinnedHide(const TMessage& m)
     TsSkinManager* manager = SkinManager();
     const HWND wnd = form_->Handle();
     if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !manager || !manager->Active() || !LayeredWindowsAvailable() ||
-        IsIconic(wnd) || !drawNonClientArea_ || AnimationRunning)
+        IsIconic(wnd) || !drawNonClientArea_)
         return;
     const TvxFormAnimation& hide = manager->AnimEffects().FormHide;
     if (!hide.Active || hide.Time <= 0) return;
     AnimHideForm(*this);
+    // Another animation that still runs ends before the layered style goes: waited for (with
+    // the messages handled), no longer than a show may take, so that an animation up the call
+    // chain, which cannot end before this returns, holds nothing for long.
+    for (const DWORD start = GetTickCount(); AnimationRunning && GetTickCount() - start < 1000;) {
+        if (Application) Application->ProcessMessages();
+        Sleep(1);
+    }
     // The layered style is taken off again (a form that blends itself keeps it).
     if (IsWindow(wnd) && !form_->AlphaBlend()) {
         SetWindowLongPtrA(wnd, GWL_STYLE, GetWindowLongPtrA(wnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));

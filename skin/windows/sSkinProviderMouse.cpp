@@ -371,7 +371,11 @@ void TsSkinProvider::NcRButtonUp(TMessage& m, const TWndMethod& old)
         return;
     }
     const POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-    const int code = HitTest(p);
+    // A click on the extended border outside the form: the border window's own hit code.
+    RECT r{};
+    GetWindowRect(form_->Handle(), &r);
+    const bool outside = p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom;
+    const int code = borderForm_ && outside ? borderForm_->HitTest(p) : HitTest(p);
     if (code == HTCAPTION || code == HTSYSMENU) {
         SetHotButton(0, true);
         ShowSystemMenu(p.x, p.y);

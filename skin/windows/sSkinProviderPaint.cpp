@@ -1,6 +1,8 @@
 // The form's image: the whole window painted from the skin into the skin link's cache bitmap,
 // and the copies of it to the window (frame, client background) and to a printing DC.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "gui/Menus.h"
 #include "skin/engine/sGraphUtils.h"
@@ -10,6 +12,7 @@
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sComposition.h"
+#include "skin/windows/sControlHooks.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sVclUtils.h"
 #include "skin/windows/vxBorderForm.h"
@@ -43,6 +46,22 @@ void TsSkinProvider::PaintPlainContainer(TBitmap* image, int state)
     TsSkinManager* m = SkinManager();
     if (m->IsValidImgIndex(skinData_->BorderIndex))
         DrawBorderMask(image, TRect{0, 0, w, h}, state, m, skinData_->BorderIndex, false);
+}
+
+void TsSkinProvider::PaintContainerStrip(TBitmap* image, int state)
+{
+    // The top strip (title, menu line and the form's border width, one row more) in the form's
+    // colour, painted by the skin panel painting (the skinned controls' service) as a panel of
+    // the form's section.
+    const HWND wnd = form_->Handle();
+    const int bottom = CaptionHeight(true) + FrameWidth(wnd, borderForm_, false) + form_->BorderWidth() +
+                       MenuRows() * MenuHeight() + 1;
+    const TRect strip{0, 0, image->Width(), std::min(bottom, image->Height())};
+    FillDC(image->Canvas().Handle(), strip, FormColor());
+    if (auto paint = SkinControlsHooks().PaintSkinPanel) {
+        TRect client;
+        paint(image->Canvas().Handle(), strip, 0, client, state, *skinData_);
+    }
 }
 
 void TsSkinProvider::PaintGrip(TBitmap* image)
@@ -117,12 +136,95 @@ void TsSkinProvider::RunOnPaint(HDC dc)
     form_->Canvas().SetHandle(nullptr);
 }
 
-void TsSkinProvider::PaintLayeredFrame(TBitmap* image)
+void TsSkinProvider::PaintLayeredFrame(TBitmap* image, int titleBottom)
 {
     // The frame and title come from the shadow image, laid around the form with the caption
     // height added to its top band: the part inside the margins is the form's frame (the
     // border window lays the same copy around it).
-    ::PaintLayeredFrame(image, SkinManager(), formActive_, ShadowMargins(), CaptionHeight(true));
+    TsSkinManager* m = SkinManager();
+    TBitmap* shadow = formActive_ || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
+    if (!shadow || shadow->Width() == 0) return;
+    const TRect margins = ShadowMargins();
+    ::PaintLayeredFrame(image, m, formActive_, margins, CaptionHeight(true));
+    const int w = image->Width(), h = image->Height();
+    const int l = margins.Left, t = margins.Top;
+    const TRect all{0, 0, w + l + margins.Right, h + t + margins.Bottom};
+    // The title band as the shadow gives it, with the shadow's alpha there: the alpha is laid out
+    // the same way, carried in the colour channels of a copy (the copy carries colours only);
+    // where no piece of the shadow lies the band stays opaque.
+    const int th = std::min(titleBottom, h);
+    if (th <= 0) return;
+    std::unique_ptr<TBitmap> alphaShadow = CreateBmp32(shadow->Width(), shadow->Height());
+    std::unique_ptr<TBitmap> alphas = CreateBmp32(all.Right, all.Bottom);
+    PatBlt(alphas->Canvas().Handle(), 0, 0, alphas->Width(), alphas->Height(), WHITENESS);
+    GdiFlush();
+    {
+        const TvxScanLines from = ScanLinesOf(shadow), to = ScanLinesOf(alphaShadow.get());
+        if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
+            for (int y = 0; y < from.Height; ++y)
+                for (int x = 0; x < from.Width; ++x) {
+                    const uint8_t a = from.Row(y)[4 * x + 3];
+                    uint8_t* p = to.Row(y) + 4 * x;
+                    p[0] = p[1] = p[2] = a;
+                    p[3] = 255;
+                }
+    }
+    CopyImageWithBorders(alphas.get(), all, alphaShadow.get(), TRect{0, 0, shadow->Width(), shadow->Height()},
+                         LayeredShadowWidths(true), LayeredShadowWidths(false), false);
+    layeredTitle_ = CreateBmp32(w, th);
+    BitBlt(layeredTitle_->Canvas().Handle(), 0, 0, w, th, image->Canvas().Handle(), 0, 0, SRCCOPY);
+    GdiFlush();
+    const TvxScanLines a = ScanLinesOf(alphas.get()), title = ScanLinesOf(layeredTitle_.get());
+    if (a.BytesPerPixel != 4 || title.BytesPerPixel != 4) return;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < w; ++x)
+            title.Row(y)[4 * x + 3] = a.Row(t + y)[4 * (l + x)];
+}
+
+void TsSkinProvider::MergeLayeredTitle(TBitmap* image)
+{
+    // The strip and the caption are painted into a copy of the shadow's title band; where they
+    // changed a pixel, the image takes it and the window shows it opaque, elsewhere the title
+    // keeps the shadow's alpha.
+    if (!layeredTitle_) return;
+    const int w = std::min(image->Width(), layeredTitle_->Width()), h = layeredTitle_->Height();
+    std::unique_ptr<TBitmap> copy = CreateBmp32(layeredTitle_->Width(), h);
+    BitBlt(copy->Canvas().Handle(), 0, 0, copy->Width(), h, layeredTitle_->Canvas().Handle(), 0, 0, SRCCOPY);
+    PaintTitleBarStrip(copy.get());
+    PaintCaptionText(copy.get());
+    GdiFlush();
+    const TvxScanLines painted = ScanLinesOf(copy.get()), shadow = ScanLinesOf(layeredTitle_.get()),
+                       target = ScanLinesOf(image);
+    if (painted.BytesPerPixel != 4 || shadow.BytesPerPixel != 4 || target.BytesPerPixel == 0) return;
+    for (int y = 0; y < std::min(h, target.Height); ++y) {
+        const uint8_t* from = painted.Row(y);
+        uint8_t* alpha = shadow.Row(y);
+        uint8_t* to = target.Row(y);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* c = from + 4 * x;
+            uint8_t* a = alpha + 4 * x;
+            if (c[0] == a[0] && c[1] == a[1] && c[2] == a[2]) continue;
+            uint8_t* t = to + target.BytesPerPixel * x;
+            t[0] = c[0], t[1] = c[1], t[2] = c[2];
+            a[3] = 255;
+        }
+    }
+}
+
+void TsSkinProvider::OpaqueLayeredButtons()
+{
+    if (!layeredTitle_) return;
+    std::vector<TRect> rects;
+    for (const TsCaptionButton& b : buttons_)
+        if (b.Shown) rects.push_back(b.Rect);
+    for (int i = 0; i < titleButtons_.Count(); ++i)
+        if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown) rects.push_back(b.Rect);
+    for (const TRect& r : rects)
+        SetAlphaChannel(layeredTitle_.get(),
+                        TRect{std::max<int>(r.Left, 0), std::max<int>(r.Top, 0),
+                              std::min<int>(r.Right, layeredTitle_->Width()),
+                              std::min<int>(r.Bottom, layeredTitle_->Height())},
+                        255);
 }
 
 TsBorderWidths TsSkinProvider::LayeredShadowWidths(bool target) const
@@ -157,7 +259,7 @@ void TsSkinProvider::PaintAll()
         BroadcastToControls(form_, containerFlags);
     }
     // A maximised child that is still being shown changes the main form's menu: the image waits.
-    if (IsMDIMain() && (skinData_->CtrlFlags & cfMenuChanged))
+    if (IsMDIMain() && menuChanged_)
         if (TForm* child = form_->ActiveMDIChild();
             child && child->WindowState() == wsMaximized && (child->FormState() & fsShowing))
             return;
@@ -184,30 +286,38 @@ void TsSkinProvider::PaintAll()
                 under.X += form_->Left();
                 under.Y += form_->Top();
             }
-            if (skinData_->CtrlFlags & cfPlainContainer) PaintPlainContainer(image, state);
-            else if (layered || (!HasBorder() && !form_->Parent())) PaintItemBackground(fields, under, image, all);
+            if (skinData_->CtrlFlags & cfPlainContainer) {
+                PaintPlainContainer(image, state);
+                if (!layered) PaintContainerStrip(image, state);
+            } else if (layered || (!HasBorder() && !form_->Parent())) PaintItemBackground(fields, under, image, all);
             else PaintItem(fields, under, true, state, image, TPoint{}, all);
         }
         if (GripVisible()) PaintGrip(image);
         cacheInfo_ = MakeCacheInfo(image, ClientOffsetX(), ClientOffsetY());
         // Layered border mode: the frame and title band from the shadow image first.
-        if (layered) PaintLayeredFrame(image);
-        // The title band: its background, the strip behind the buttons and the icon; the menu
+        layeredTitle_.reset();
+        if (layered) PaintLayeredFrame(image, titleBottom);
+        // The title band: its background, the strip behind the buttons and the icon (in layered
+        // border mode the shadow's band, the strip and the caption merged into it); the menu
         // line; the caption; the buttons over the finished title.
         const int title = TitleIndex();
         if (!layered && CaptionHeight(true) != 0 && drawNonClientArea_ && m->IsValidSkinIndex(title))
             PaintSection(image, TRect{0, 0, w, titleBottom}, title, m, state, TsCacheInfo{});
-        PaintTitleBarStrip(image);
-        PaintTitleIcon(image);
+        if (!layered) {
+            PaintTitleBarStrip(image);
+            PaintTitleIcon(image);
+        }
         PaintMenuLine(image, titleBottom);
         PaintMDIArea(image, titleBottom);
+        if (layered) MergeLayeredTitle(image);
         if (IsOneStateMask(skinData_->BorderIndex, m)) SaveTitleBackground();
-        PaintCaptionText(image);
+        if (!layered) PaintCaptionText(image);
         if (CaptionHeight(true) != 0 && drawNonClientArea_) {
             SaveCaptionStrip(false);
             LayoutTitleButtons(image);
+            if (layered) OpaqueLayeredButtons();
         }
-        skinData_->CtrlFlags &= static_cast<uint16_t>(~cfMenuChanged);
+        menuChanged_ = false;
         skinData_->BGChanged = false;
         firstPaint_ = false;
         // The form's own drawing, in client coordinates.

@@ -94,7 +94,8 @@ void TsSkinProvider::InitTitleButtons()
         if (help < 0) help = image("BICONHELP");
         buttons_[btHelp].ImageIndex = help;
     }
-    if (buttons_[btClose].ImageIndex < 0) {
+    const bool closeFound = buttons_[btClose].ImageIndex >= 0;
+    if (!closeFound) {
         buttons_[btClose].ImageIndex = image("BICONCLOSE");
         buttons_[btMin].ImageIndex = image("BICONMIN");
         buttons_[btMax].ImageIndex = image("BICONMAX");
@@ -105,7 +106,7 @@ void TsSkinProvider::InitTitleButtons()
         b.Big = big;
         b.State = 0;
     }
-    InitMDIButtons();
+    InitMDIButtons(closeFound);
     titleButtonMask_ = image("TITLEBUTTON");
     for (int i = 0; i < titleButtons_.Count(); ++i) {
         TsTitleButton& b = titleButtons_.Items(i);
@@ -283,6 +284,11 @@ TRect TsSkinProvider::CaptionTextRect()
     const int top = IsZoomed(wnd) ? FrameWidth(wnd, borderForm_, false) / 2 + 1 : 2;
     TRect r{left, top, SkinnedWidth() - ButtonsWidth() - 12,
             FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true)};
+    // A zoomed caption (higher than the skin's title) holds the text lower by the skin's shift.
+    if (m && zoomedCaption_) {
+        r.Top += m->SkinData.CenterOffset;
+        r.Bottom += m->SkinData.CenterOffset;
+    }
     // A maximised child's title is the skin's maximised one.
     if (m && IsMDIChild() && IsZoomed(wnd)) {
         const int d = (m->SkinData.TitleHeight - m->SkinData.MaxHeight) / 2 - 2;
@@ -440,7 +446,9 @@ void TsSkinProvider::LayoutTitleButtons(TBitmap* image)
         return norm;
     };
     TsCaptionButton& close = buttons_[btClose];
-    if (systemMenu_->VisibleClose() && m->IsValidImgIndex(close.ImageIndex)) {
+    // The system buttons stand in the title while the skin shows them (the user buttons always).
+    const bool system = systemButtonsShown_;
+    if (system && systemMenu_->VisibleClose() && m->IsValidImgIndex(close.ImageIndex)) {
         place(close, CaptionButtonWidth(m, close.ImageIndex), CaptionButtonHeight(m, close.ImageIndex));
         DrawButton(image, close, nullptr);
     }
@@ -452,9 +460,9 @@ void TsSkinProvider::LayoutTitleButtons(TBitmap* image)
         copy.Rect = b.Rect;
         DrawButton(image, copy, nullptr);
     };
-    if (systemMenu_->VisibleMax()) shown(buttons_[btMax], zoomed);
-    if (systemMenu_->VisibleMin()) shown(buttons_[btMin], iconic);
-    if (form_->BorderIcons() & biHelp) {
+    if (system && systemMenu_->VisibleMax()) shown(buttons_[btMax], zoomed);
+    if (system && systemMenu_->VisibleMin()) shown(buttons_[btMin], iconic);
+    if (system && (form_->BorderIcons() & biHelp)) {
         TsCaptionButton& help = buttons_[btHelp];
         place(help, CaptionButtonWidth(m, help.ImageIndex), CaptionButtonHeight(m, help.ImageIndex));
         DrawButton(image, help, nullptr);

@@ -223,6 +223,14 @@ void TvxBorderForm::RepaintImage()
     BitBlt(image_->Canvas().Handle(), l, t, fw, fh, formImage->Canvas().Handle(), 0, 0, SRCCOPY);
     GdiFlush();
     SetAlphaChannel(image_.get(), TRect{l, t, l + fw, t + fh}, 255);
+    // Layered border mode: the title keeps the shadow's alpha where nothing is painted on it.
+    if (TBitmap* title = layered ? provider_->LayeredTitle() : nullptr) {
+        const TvxScanLines from = ScanLinesOf(title), to = ScanLinesOf(image_.get());
+        if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
+            for (int y = 0; y < std::min(from.Height, fh) && t + y < to.Height; ++y)
+                for (int x = 0; x < std::min(from.Width, fw) && l + x < to.Width; ++x)
+                    to.Row(t + y)[4 * (l + x) + 3] = from.Row(y)[4 * x + 3];
+    }
     if (kept) moveParts(true);
     // The part the owner's window shows stays clear: the window manager may stack the border
     // above its form, and Wine cuts layered windows by their alpha, not by their region, so an

@@ -348,18 +348,15 @@ void AddMDIChildren(TForm* main)
             AddSupportedForm(c->Handle(), nullptr);
 }
 
-// Every provider freed (each leaves the list, a form's also its form, with the form provider it
-// made unless that one went before) and the list emptied. A provider the program gave a form
-// itself is never touched.
+// Every provider freed (each leaves the list, a form's also its form) and the list emptied. The
+// form provider made for a form stays with its form, as one the program gave it does: without
+// a skin it passes the form's messages on, and when a skin comes back it takes the form up
+// again at once (the form need not be activated for it).
 void FreeProviders()
 {
     const std::vector<TvxProvider*> providers = state.providers;
-    for (TvxProvider* p : providers) {
-        if (!p || std::find(state.providers.begin(), state.providers.end(), p) == state.providers.end()) continue;
-        TsSkinProvider* made = p->SkinProvider;
-        p->Free();
-        if (made) made->Free();
-    }
+    for (TvxProvider* p : providers)
+        if (p && std::find(state.providers.begin(), state.providers.end(), p) != state.providers.end()) p->Free();
     state.providers.clear();
 }
 

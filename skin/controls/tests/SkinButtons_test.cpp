@@ -575,6 +575,26 @@ COLORREF Over(COLORREF src, COLORREF bg, int alpha)
 
 // The "Colors" skin's CHECKBOX is fully transparent and has no border: the box shows what its
 // parent paints, and the glyph over it.
+// A skinned check box prints its skinned look alone (a form's snapshot takes it so): the system
+// button's own printing does not draw the plain box over it.
+TEST_F(SkinButtons, CheckBoxPrintsItsSkinnedLookAlone)
+{
+    UseSkin("Probe");
+    NewButtonForm();
+    auto* box = new TsCheckBox(form);
+    box->SkinData().SetSkinSection("CHECKBOX");
+    box->SetParent(form);
+    box->SetBounds(20, 80, 50, 30);
+    box->SetCaption("Kasse");
+    Pump();
+    TBitmap picture(box->Width(), box->Height());
+    const HDC dc = picture.Canvas().Handle();
+    PatBlt(dc, 0, 0, box->Width(), box->Height(), WHITENESS);
+    SendMessageA(box->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT);
+    const int gx = 2 + 8, gy = (box->Height() - 16) / 2 + 8; // the glyph's middle
+    EXPECT_EQ(picture.Canvas().Pixel(gx, gy), ExpectedPixel(ProbeImage("Probe", "GLOBALINFO", "BOXUNCHECKED"), 8, 8));
+}
+
 TEST_F(SkinButtons, CheckBoxDrawsStripFramesWithAlphaOverWhatItsParentPaintsAndFollowsTheAlignment)
 {
     UseSkin("Colors");

@@ -17,6 +17,7 @@
 #include "skin/controls/sStart.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/tests/TestSkins.h"
+#include "skin/windows/sSkinProvider.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
 #include "tests/support/SkinModules.h"
@@ -214,4 +215,31 @@ TEST_F(SkinnedPanel, PanelsWithChildrenMadeAndFreedAgainAndAgainLeaveNoHandleBeh
         cycle();
     const THandleCount after = THandleCount::Now();
     EXPECT_TRUE(after.Near(before, 2)) << "before " << before << ", after " << after;
+}
+
+// A form that paints as a plain container has its top strip painted by the panel painting as a
+// panel of the form's section: the FORM border's bottom band closes the strip one row below the
+// title (the client's first row), the rest of the client is the form's colour.
+TEST_F(SkinnedPanel, APlainContainerFormsTopStripIsPaintedAsAPanelOfItsSection)
+{
+    UseSkin("Probe");
+    auto* f = TForm::Create<TForm>(Application);
+    f->SetBorderStyle(bsSizeable);
+    f->SetBounds(120, 120, 300, 220);
+    auto* provider = new TsSkinProvider(f);
+    f->Show();
+    SetForegroundWindow(f->Handle());
+    Application->ProcessMessages();
+    ASSERT_TRUE(provider->SkinData().CtrlFlags & cfPlainContainer);
+    provider->SkinData().SetCustomColor(true);
+    f->SetColor(static_cast<TColor>(RGB(9, 8, 7)));
+    provider->FlagImageChanged();
+    RedrawWindow(f->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ERASE);
+    Application->ProcessMessages();
+    const int cx = provider->ClientOffsetX(), cy = provider->ClientOffsetY();
+    ASSERT_EQ(cy, GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    const int state = provider->FormActive() ? 1 : 0;
+    EXPECT_EQ(testrig::WindowPixel(f->Handle(), cx + 40, cy),
+              static_cast<COLORREF>(ProbePiece(ProbeImage("Probe", "FORM", "BORDERSMASK"), state, 7)));
+    EXPECT_EQ(testrig::WindowPixel(f->Handle(), cx + 40, cy + 1), RGB(9, 8, 7));
 }

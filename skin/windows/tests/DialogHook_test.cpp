@@ -477,25 +477,45 @@ TEST_F(DialogHook, ChildrenGetTheAdaptersOfTheirClassAndStyle)
     EXPECT_EQ(describe(edit), "TvxEditWnd EDIT dlg");
 }
 
-// The hook's removal frees only the form providers it made and still has: one the program freed
-// and replaced with its own is left alone.
-TEST_F(DialogHook, RemovingTheHookFreesOnlyTheProvidersItMade)
+// The hook's removal frees its records, but every form keeps its provider (the program's own as
+// much as one the hook made): unskinned meanwhile, the forms take the next skin up at once,
+// without being activated again.
+TEST_F(DialogHook, RemovingTheHookLeavesTheFormsTheirProvidersForTheNextSkin)
 {
-    auto* f = TForm::Create<TForm>(Application);
-    f->SetBounds(100, 100, 200, 150);
-    f->Show();
-    SetForegroundWindow(f->Handle());
-    MessageHost::Pump(50);
+    const auto shown = [](int left) {
+        auto* f = TForm::Create<TForm>(Application);
+        f->SetBounds(left, 100, 200, 150);
+        f->Show();
+        SetForegroundWindow(f->Handle());
+        MessageHost::Pump(50);
+        return f;
+    };
+    TForm* f = shown(100);
+    TForm* g = shown(320);
     TsSkinProvider* made = TsSkinProvider::Of(f);
     ASSERT_NE(made, nullptr);
-    ASSERT_EQ(LiveProviderCount(), 1);
-    made->Free();
-    auto* own = new TsSkinProvider(f);
+    ASSERT_NE(TsSkinProvider::Of(g), nullptr);
+    TsSkinProvider::Of(g)->Free();
+    auto* own = new TsSkinProvider(g);
+    ASSERT_EQ(LiveProviderCount(), 2) << "the records of both forms";
     manager->SetActive(false);
     EXPECT_FALSE(SkinHookInstalled());
     EXPECT_EQ(LiveProviderCount(), 0);
-    EXPECT_EQ(TsSkinProvider::Of(f), own);
+    EXPECT_EQ(TsSkinProvider::Of(f), made);
+    EXPECT_EQ(TsSkinProvider::Of(g), own);
+    EXPECT_FALSE(made->IsSkinned());
+    EXPECT_TRUE(GetWindowLongPtrA(f->Handle(), GWL_STYLE) & WS_SYSMENU) << "plain meanwhile";
+    // The skin comes back while g stays the active window: f is skinned all the same.
+    SetForegroundWindow(g->Handle());
+    MessageHost::Pump(50);
     manager->SetActive(true);
+    MessageHost::Pump(50);
+    EXPECT_EQ(TsSkinProvider::Of(f), made);
+    EXPECT_TRUE(made->IsSkinned());
+    EXPECT_FALSE(GetWindowLongPtrA(f->Handle(), GWL_STYLE) & WS_SYSMENU);
+    EXPECT_EQ(WindowPixel(f->Handle(), 1, 60), Piece("FORM", "BORDERSMASK", made->FormActive() ? 1 : 0, 3))
+        << "the skin's frame";
+    EXPECT_EQ(LiveProviderCount(), 0) << "no second provider";
 }
 
 TEST_F(DialogHook, AnOpenFileDialogIsSkinnedBesideAVisibleBoxForItsToolBar)

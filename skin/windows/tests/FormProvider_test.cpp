@@ -10,7 +10,10 @@
 
 #include "gui/ExtCtrls.h"
 #include "gui/Menus.h"
+#include "gui/PageCtrls.h"
+#include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sStyleSimply.h"
+#include "skin/windows/sAnimations.h"
 #include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
@@ -701,6 +704,44 @@ TEST_F(FormProvider, TheEndOfTheSessionStopsEveryFade)
     EXPECT_EQ(FadeTimerCount(), 0);
     SendMessageA(form->Handle(), WM_ENDSESSION, 0, 0);
     EXPECT_FALSE(FadesSuppressed());
+}
+
+// A tab sheet's BorderWidth is a frame round its client area: the form's snapshot (the image of
+// its show animation) shows the page's children inside that frame, where the screen shows them.
+TEST_F(FormProvider, TheSnapshotShowsATabSheetsChildrenInsideItsBorderWidth)
+{
+    TForm* form = NewSkinnedForm(bsSizeable, 360, 280);
+    auto* pages = new TPageControl(form);
+    pages->SetParent(form);
+    pages->SetBounds(10, 10, 300, 200);
+    auto* sheet = new TTabSheet(form);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption("Kasse");
+    sheet->SetColor(static_cast<TColor>(RGB(20, 30, 40)));
+    sheet->SetBorderWidth(6);
+    auto* panel = new TPanel(form);
+    panel->SetParent(sheet);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, 40, 30);
+    panel->SetColor(static_cast<TColor>(RGB(200, 10, 10)));
+    RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    ASSERT_EQ(pages->ActivePage(), sheet);
+    const RECT w = WindowRect(form->Handle()), page = WindowRect(sheet->Handle());
+    POINT client{0, 0};
+    ClientToScreen(sheet->Handle(), &client);
+    ASSERT_EQ(client.x - page.left, 6);
+    ASSERT_EQ(client.y - page.top, 6);
+    const int x = client.x - w.left, y = client.y - w.top;
+    std::unique_ptr<TBitmap> snapshot = CreateBmp32(w.right - w.left, w.bottom - w.top);
+    PaintControlToBitmap(snapshot.get(), form, 0, 0, provider);
+    GdiFlush();
+    const auto at = [&](int px, int py) { return snapshot->Canvas().Pixel(px, py); };
+    EXPECT_EQ(WindowPixel(form->Handle(), x + 2, y + 2), RGB(200, 10, 10)) << "the panel on the screen";
+    EXPECT_EQ(at(x + 2, y + 2), RGB(200, 10, 10)) << "the panel in the snapshot";
+    EXPECT_EQ(at(x + 41, y + 2), RGB(20, 30, 40)) << "the page beside it";
+    EXPECT_NE(at(page.left - w.left + 2, page.top - w.top + 2), RGB(200, 10, 10)) << "the frame";
 }
 
 } // namespace

@@ -21,7 +21,7 @@ namespace {
 
 using testrig::HitCodeAt;
 
-COLORREF SmallPiece(const char* key, int state)
+COLORREF GlyphPiece(const char* key, int state)
 {
     return static_cast<COLORREF>(skintest::ProbePiece(skintest::ProbeImage("Probe", "GLOBALINFO", key), state, 4));
 }
@@ -92,7 +92,7 @@ TEST_F(MDIMenuLine, AMaximisedChildsButtonsStandAtTheRightEndOfTheMenuLine)
         EXPECT_EQ(b.Rect.Right, right) << code;
         EXPECT_EQ(b.Rect.Right - b.Rect.Left, 12) << code;
         EXPECT_EQ(b.Rect.Top, line + (provider->MenuHeight() - 12) / 2) << code;
-        EXPECT_EQ(Pixel(b.Rect), SmallPiece(image, 0)) << image;
+        EXPECT_EQ(Pixel(b.Rect), GlyphPiece(image, 0)) << image;
         right = b.Rect.Left;
     }
     // Restored, the line shows them no more.
@@ -101,6 +101,55 @@ TEST_F(MDIMenuLine, AMaximisedChildsButtonsStandAtTheRightEndOfTheMenuLine)
     provider->FlagImageChanged();
     provider->PaintAll();
     EXPECT_FALSE(provider->MDIButton(htMDIClose)->Shown);
+}
+
+// A skin without the close image of the form's own buttons gives the maximised child's buttons
+// the big images (the big restore image too).
+TEST_F(MDIMenuLine, WithoutTheFormsCloseImageTheChildsButtonsAreTheBigOnes)
+{
+    for (TsMaskData& m : manager->MaskData)
+        if (m.SectionName == "GLOBALINFO" && (m.PropertyName == "BICONCLOSE" || m.PropertyName == "BICLOSEALONE"))
+            m.PropertyName = "GONE";
+    provider->InitTitleButtons();
+    TForm* child = NewChild();
+    Maximise(child);
+    ASSERT_TRUE(provider->FormActive());
+    for (const auto& [code, image] : {std::pair{htMDIRestore, "BICONNORM"}, std::pair{htMDIMinimise, "BICONMIN"}}) {
+        const TsCaptionButton& b = *provider->MDIButton(code);
+        ASSERT_TRUE(b.Shown) << code;
+        EXPECT_EQ(b.Rect.Right - b.Rect.Left, 16) << code;
+        EXPECT_EQ(Pixel(b.Rect), GlyphPiece(image, 0)) << image;
+    }
+}
+
+// A frame refresh after a menu change while the maximised child is still being shown leaves the
+// main form's image for after the show (the child's menu and buttons are not in the bar yet).
+TEST_F(MDIMenuLine, AFrameRefreshWaitsForTheMaximisedChildToBeShown)
+{
+    auto* child = new TForm(main);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 200, 140);
+    child->SetWindowState(wsMaximized);
+    int refreshed = 0;
+    bool waited = false;
+    // The first moment the child is the active one and maximised while it is still being shown.
+    const int hook = child->HookWindowProc([&](TMessage& m, const TWndMethod& inherited) {
+        inherited(m);
+        if (refreshed || !child->HandleAllocated() || main->ActiveMDIChild() != child ||
+            !(child->FormState() & fsShowing) || !IsZoomed(child->Handle()))
+            return;
+        ++refreshed;
+        provider->RefreshFrame();
+        waited = provider->SkinData().BGChanged;
+    });
+    child->InitializeForm();
+    child->Show();
+    child->UnhookWindowProc(hook);
+    MessageHost::Pump(50);
+    ASSERT_EQ(refreshed, 1);
+    EXPECT_TRUE(waited);
+    provider->PaintAll();
+    EXPECT_FALSE(provider->SkinData().BGChanged) << "built once the child is shown";
 }
 
 TEST_F(MDIMenuLine, TheButtonsAnswerTheirHitCodesTurnHotAndActOnTheChild)
@@ -115,9 +164,9 @@ TEST_F(MDIMenuLine, TheButtonsAnswerTheirHitCodesTurnHotAndActOnTheChild)
         const POINT p = Centre(r);
         EXPECT_EQ(HitCodeAt(main->Handle(), p), code);
         EXPECT_EQ(provider->CurrentButton(), code);
-        EXPECT_EQ(Pixel(r), SmallPiece(image, 1)) << "hot " << image;
+        EXPECT_EQ(Pixel(r), GlyphPiece(image, 1)) << "hot " << image;
         SendMessageA(main->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), MAKELPARAM(p.x, p.y));
-        EXPECT_EQ(Pixel(r), SmallPiece(image, 2)) << "pressed " << image;
+        EXPECT_EQ(Pixel(r), GlyphPiece(image, 2)) << "pressed " << image;
         SendMessageA(main->Handle(), WM_NCLBUTTONUP, static_cast<WPARAM>(code), MAKELPARAM(p.x, p.y));
         Application->ProcessMessages(); // a closed child is freed
         EXPECT_EQ(IsWindow(wnd) != 0, code != htMDIClose) << code;

@@ -566,10 +566,15 @@ TEST_F(SkinnedMDI, TheWindowHookGivesChildrenMadeOrActivatedInsideTheMainFormThe
                       GetPixel(p->FormImage()->Canvas().Handle(), pt.x, pt.y))
                 << pt.x << "," << pt.y;
     }
+    // The hook's records go with the skin; the children keep their providers, plain meanwhile.
     manager->SetActive(false);
     EXPECT_EQ(LiveProviderCount(), 0);
-    for (TForm* c : children)
-        EXPECT_EQ(getProvider(c), 0);
+    for (TForm* c : children) {
+        TsSkinProvider* p = TsSkinProvider::Of(c);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(getProvider(c), reinterpret_cast<LRESULT>(p));
+        EXPECT_FALSE(p->IsSkinned());
+    }
 }
 
 TEST_F(SkinnedMDI, TheSnapshotOfTheMainFormShowsItsChildrenAtTheirPlaces)

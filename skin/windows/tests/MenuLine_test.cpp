@@ -8,6 +8,7 @@
 #include "gui/ImgList.h"
 #include "gui/Menus.h"
 #include "gui/SysLocale.h"
+#include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinMenus.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/tests/ProbeRig.h"
@@ -266,6 +267,34 @@ TEST_F(MenuLine, WithoutTheSkinTheBarIsThePlainOneAgain)
     provider->SetDrawNonClientArea(true);
     EXPECT_TRUE(menu->OwnerDraw());
     EXPECT_TRUE(menu->Items()->Items(0)->OnAdvancedDrawItem);
+}
+
+HRESULT WINAPI CompositionOn(BOOL* enabled)
+{
+    *enabled = TRUE;
+    return S_OK;
+}
+
+// With composition the skinned menus give the line's items their handlers again before the image
+// paints them: an item that lost them is drawn from the skin all the same.
+TEST_F(MenuLine, WithCompositionTheItemsTakeTheirHandlersBeforeTheyArePainted)
+{
+    TMenuItem* item = menu->Items()->Items(1);
+    ASSERT_TRUE(item->OnAdvancedDrawItem && item->OnMeasureItem);
+    item->OnAdvancedDrawItem = nullptr;
+    item->OnMeasureItem = nullptr;
+    BindDwmEntryPoints();
+    const TDwmIsCompositionEnabledProc was = DwmIsCompositionEnabledProc();
+    DwmIsCompositionEnabledProc() = &CompositionOn;
+    ASSERT_TRUE(DwmCompositionEnabled());
+    provider->FlagImageChanged();
+    provider->PaintAll();
+    DwmIsCompositionEnabledProc() = was;
+    EXPECT_TRUE(item->OnAdvancedDrawItem && item->OnMeasureItem);
+    // Its place in the image shows the skin's item (MENUITEM), not the plain caption on the line.
+    const RECT r = ItemRect(1);
+    const RECT inner{r.left + 5, r.top + 5, r.left + 7, r.bottom - 5};
+    EXPECT_GT(Count(provider->FormImage()->Canvas().Handle(), inner, Color("MENUITEM", false, false)), 0);
 }
 
 } // namespace

@@ -294,6 +294,45 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     }
 }
 
+// In layered border mode the title band is the shadow's: where nothing is painted on it, the
+// border window shows it with the shadow's alpha; the caption's and the buttons' pixels opaque.
+TEST_F(ProviderBorder, InLayeredBorderModeTheTitleKeepsTheShadowsAlphaWhereNothingIsPaintedOnIt)
+{
+    UseSkin("ProbeShadowLayered");
+    TForm* f = NewSkinnedForm();
+    const HWND border = provider->BorderWindow();
+    ASSERT_NE(border, nullptr);
+    // A translucent shadow (alpha 0x80 everywhere).
+    for (TBitmap* shadow : {manager->ShadowActive(), manager->ShadowInactive()}) {
+        if (!shadow) continue;
+        for (int y = 0; y < shadow->Height(); ++y)
+            for (int x = 0; x < shadow->Width(); ++x)
+                static_cast<uint8_t*>(shadow->ScanLine(y))[4 * x + 3] = 0x80;
+    }
+    provider->FlagImageChanged();
+    provider->PaintAll();
+    TLayeredRecorder rec;
+    provider->RefreshBorder(200);
+    std::vector<TLayeredCall> calls;
+    for (const TLayeredCall& c : rec.Calls())
+        if (c.Wnd == border) calls.push_back(c);
+    ASSERT_EQ(calls.size(), 1u);
+    const TLayeredCall& shown = calls[0];
+    constexpr int Margin = 10;
+    const auto alphaAt = [&](int x, int y) { return shown.Pixel(Margin + x, Margin + y) >> 24; };
+    // The title's middle, between the caption and the buttons: the shadow's alpha.
+    EXPECT_EQ(alphaAt(f->Width() / 2, 3), 0x80u);
+    // The close button and at least one pixel of the caption: opaque.
+    const TRect close = provider->ButtonByCode(HTCLOSE)->Rect;
+    EXPECT_EQ(alphaAt((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2), 255u);
+    const TRect text = provider->CaptionTextRect();
+    int opaque = 0;
+    for (int y = text.Top; y < text.Bottom; ++y)
+        for (int x = text.Left; x < text.Left + 40; ++x)
+            opaque += alphaAt(x, y) == 255u;
+    EXPECT_GT(opaque, 0);
+}
+
 TEST_F(ProviderBorder, TranslucentPixelsAreDarkenedBySixteenthsAndOpaqueOnesKept)
 {
     const struct {
@@ -546,6 +585,29 @@ TEST_F(ProviderBorder, AnAutoScrollFormsFlatScrollBarsGiveWayToTheSkinnedOnesAnd
     EXPECT_EQ(provider->ScrollAdapter(), nullptr);
     ASSERT_FALSE(flatCalls.empty());
     EXPECT_EQ(flatCalls.back(), (std::pair<char, HWND>{'i', wnd}));
+}
+
+// A maximised form whose skin title is lower than the system's caption + 4 (ProbeShadow's 22
+// against 19 + 4) has a zoomed caption: its text stands lower by the skin's shift.
+TEST_F(ProviderBorder, AZoomedCaptionsTextStandsLowerByTheSkinsShift)
+{
+    NewSkinnedForm();
+    ShowWindow(wnd, SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(provider->ZoomedCaption());
+    const int shift = manager->SkinData.CenterOffset;
+    const TRect before = provider->CaptionTextRect();
+    manager->SkinData.CenterOffset = shift + 3;
+    const TRect after = provider->CaptionTextRect();
+    EXPECT_EQ(after.Top - before.Top, 3);
+    EXPECT_EQ(after.Bottom - before.Bottom, 3);
+    // Restored, the caption is not zoomed: the shift does not move it.
+    ShowWindow(wnd, SW_RESTORE);
+    Pump();
+    ASSERT_FALSE(provider->ZoomedCaption());
+    const TRect restored = provider->CaptionTextRect();
+    manager->SkinData.CenterOffset = shift;
+    EXPECT_EQ(provider->CaptionTextRect().Top, restored.Top);
 }
 
 } // namespace

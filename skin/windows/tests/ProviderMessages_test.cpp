@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/ExtCtrls.h"
+#include "gui/FormReader.h"
 #include "gui/StdCtrls.h"
 #include "gui/Menus.h"
 #include "skin/engine/sStyleSimply.h"
@@ -23,6 +24,8 @@
 #include "skin/windows/vxSBAnimation.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/WindowProbes.h"
 
 namespace {
 
@@ -283,38 +286,43 @@ TEST_F(ProviderMessages, ADescriptionSetsGripResizeModeAndAlignment)
     EXPECT_EQ(provider->CaptionAlignment(), taRightJustify);
 }
 
-TEST_F(ProviderMessages, AManagerTakenIntoTheFormIsUsedAndForgottenWhenItGoes)
+// A manager and a control that the form's description places are noticed as they join the form:
+// the first manager becomes the provider's (forgotten when it goes), the control is offered to
+// the control adapter once its object is read whole.
+TEST_F(ProviderMessages, AManagerAndAControlPlacedByTheDescriptionAreNoticed)
 {
     NewForm();
     ASSERT_EQ(provider->SkinData().FSkinManager, nullptr);
-    auto* own = new TsSkinManager(nullptr);
-    form->InsertComponent(own);
-    EXPECT_EQ(provider->SkinData().FSkinManager, own);
-    // A second one does not replace it.
-    auto* second = new TsSkinManager(nullptr);
-    form->InsertComponent(second);
-    EXPECT_EQ(provider->SkinData().FSkinManager, own);
+    ASSERT_NE(provider->CtrlAdapter(), nullptr);
+    // The walks refuse the button until its Tag, its description's last line, is read.
+    provider->OnSkinItem = [](TComponent* c, bool& canBeAdded, std::string&) { canBeAdded = c->Tag() == 7; };
+    const int before = provider->CtrlAdapter()->Count();
+    ReadFormDescription(*form, R"(object Form1: TForm
+  object Kasse: TButton
+    Left = 5
+    Top = 5
+    Width = 80
+    Height = 25
+    Tag = 7
+  end
+  object Own: TsSkinManager
+  end
+  object Second: TsSkinManager
+  end
+end
+)",
+                        "Placed.form");
+    Pump();
+    EXPECT_EQ(provider->CtrlAdapter()->Count(), before + 1);
+    auto* own = static_cast<TsSkinManager*>(form->FindComponent("Own"));
+    EXPECT_EQ(provider->SkinData().FSkinManager, own) << "the first one, not replaced by the second";
     own->Free();
     EXPECT_EQ(provider->SkinData().FSkinManager, nullptr);
-    second->Free();
-}
-
-TEST_F(ProviderMessages, AControlTakenIntoTheFormIsOfferedToTheAdapter)
-{
-    NewForm();
-    ASSERT_NE(provider->CtrlAdapter(), nullptr);
-    // The walks refuse the button; taken into the form it is offered again.
-    bool refuse = true;
-    provider->OnSkinItem = [&](TComponent*, bool& canBeAdded, std::string&) { canBeAdded = !refuse; };
-    auto* button = new TButton(nullptr);
-    button->SetParent(form);
-    button->SetBounds(5, 5, 80, 25);
-    button->HandleNeeded();
-    Pump();
-    const int before = provider->CtrlAdapter()->Count();
-    refuse = false;
-    form->InsertComponent(button);
-    EXPECT_EQ(provider->CtrlAdapter()->Count(), before + 1);
+    // Taken in by the program, a manager is noticed the same way.
+    auto* taken = new TsSkinManager(nullptr);
+    form->InsertComponent(taken);
+    EXPECT_EQ(provider->SkinData().FSkinManager, taken);
+    taken->Free();
 }
 
 // A provider that goes while its rmBorder move is still drawn as an outline ends the move
@@ -480,7 +488,26 @@ TEST_F(ProviderBorderMessages, TheSnapKeepsTheShadowOnTheWorkArea)
     EXPECT_EQ(r.right, work.right - e);
 }
 
-// An unskinned form (its section missing from the skin) still fades out when it is hidden.
+// A right click released on the extended border outside the form takes the border window's hit
+// code (a sizing edge): no window menu; on the title it opens one.
+TEST_F(ProviderBorderMessages, ARightClickOnTheBorderOutsideTheFormOpensNoWindowMenu)
+{
+    NewForm();
+    ASSERT_NE(provider->BorderWindow(), nullptr);
+    const RECT r = WindowRectOf(wnd);
+    {
+        TModalScript none({});
+        SendMessageA(wnd, WM_NCRBUTTONUP, static_cast<WPARAM>(HTTRANSPARENT), MAKELPARAM(r.left + 60, r.top - 4));
+        MessageHost::Pump(60);
+        EXPECT_EQ(none.Unexpected(), 0) << "no window menu over the shadow";
+    }
+    TModalScript menu({[](HWND) { EndMenu(); }});
+    SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(r.left + 60, r.top + 8));
+    EXPECT_EQ(menu.Done(), 1) << "the window menu on the title";
+}
+
+// An unskinned form (its section missing from the skin) still fades out when it is hidden, also
+// while another animation runs (it waits for that one before its layered style goes).
 TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
 {
     manager->AnimEffects().FormHide.Time = 100;
@@ -489,11 +516,63 @@ TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
     provider->SkinData().UpdateIndexes();
     ASSERT_FALSE(provider->IsSkinned());
     old->Clear();
+    AnimationRunning = true;
     form->Hide();
+    EXPECT_FALSE(AnimationRunning);
+    AnimationRunning = false;
     EXPECT_GE(old->Count(WM_WINDOWPOSCHANGED), 1);
     EXPECT_NE(AnimationWindow, nullptr);
     EXPECT_FALSE(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     ASSERT_TRUE(MessageHost::PumpUntil([] { return AnimationWindow == nullptr; }, 3000));
+}
+
+// A skinned form's hide is animated unless the application shows a hint or runs a modal loop,
+// or the hide's animation is of the second kind.
+TEST_F(ProviderBorderMessages, TheHideAnimationWaitsOutHintsModalLoopsAndTheSecondKind)
+{
+    manager->AnimEffects().FormHide.Time = 100;
+    const struct Row {
+        const char* what;
+        bool hint, modal;
+        int mode;
+        bool animated;
+    } rows[] = {
+        {"plain", false, false, 0, true},        {"aero", false, false, 1, true},
+        {"hint shown", true, false, 0, false},   {"modal loop", false, true, 0, false},
+        {"second kind", false, false, 2, false},
+    };
+    for (const Row& row : rows) {
+        NewForm();
+        manager->AnimEffects().FormHide.Mode = row.mode;
+        if (row.hint) Application->ActivateHint(TRect{10, 10, 60, 30}, "Hinweis");
+        ASSERT_EQ(Application->HintShowing(), row.hint) << row.what;
+        bool seen = false;
+        const auto hide = [&] {
+            form->Hide();
+            seen = AnimationWindow != nullptr;
+        };
+        if (row.modal) {
+            // Hidden from inside another form's modal loop.
+            auto* dialog = TForm::Create<TForm>(Application);
+            dialog->SetBounds(500, 400, 120, 80);
+            dialog->OnShow = [&](TObject*) {
+                hide();
+                dialog->SetModalResult(mrOk);
+                PostMessageA(dialog->Handle(), WM_NULL, 0, 0);
+            };
+            dialog->ShowModal();
+            EXPECT_EQ(Application->ModalLevel(), 0);
+        } else {
+            hide();
+        }
+        Application->CancelHint();
+        EXPECT_EQ(seen, row.animated) << row.what;
+        ASSERT_TRUE(MessageHost::PumpUntil([] { return AnimationWindow == nullptr; }, 3000)) << row.what;
+        old.reset();
+        outer.reset();
+        form->Free();
+    }
+    manager->AnimEffects().FormHide.Mode = 0;
 }
 
 TEST_F(ProviderMessages, AnOpenMenuOverAMaximisedChildHasItsCaptionCovered)
@@ -518,6 +597,128 @@ TEST_F(ProviderMessages, AnOpenMenuOverAMaximisedChildHasItsCaptionCovered)
     SendMessageA(main->Handle(), WM_EXITMENULOOP, FALSE, 0);
     EXPECT_FALSE(provider->MenuLoop());
     EXPECT_EQ(provider->CoverWindow(), nullptr);
+}
+
+// ---- the MDI main form's erasing and its active flag
+
+// A child of the MDI main form, shown (maximised when asked).
+TForm* ShownChild(TForm* main, bool maximised)
+{
+    auto* child = new TForm(main);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 160, 110);
+    child->InitializeForm();
+    child->Show();
+    if (maximised) ShowWindow(child->Handle(), SW_MAXIMIZE);
+    Pump();
+    return child;
+}
+
+// The left frame's middle pixel of a form, in the FORM border's colour of a state.
+COLORREF LeftFrame(int state)
+{
+    return static_cast<COLORREF>(skintest::ProbePiece(skintest::ProbeImage("Probe", "FORM", "BORDERSMASK"), state, 3));
+}
+
+// WM_ERASEBKGND paints the client background into its DC only for the MDI main form whose active
+// child is maximised (the child covers the rest); any other form leaves it to WM_PAINT.
+TEST_F(ProviderMessages, TheMDIMainFormWithAMaximisedChildPaintsItsBackgroundOnErasing)
+{
+    TForm* main = NewMDIMain();
+    TForm* child = ShownChild(main, false);
+    const auto erase = [&](COLORREF& pixel) {
+        TBitmap bmp(40, 30);
+        PatBlt(bmp.Canvas().Handle(), 0, 0, 40, 30, WHITENESS);
+        const LRESULT r =
+            SendMessageA(main->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(bmp.Canvas().Handle()), 0);
+        pixel = bmp.Canvas().Pixel(5, 5);
+        return r;
+    };
+    COLORREF pixel = 0;
+    EXPECT_EQ(erase(pixel), 1);
+    EXPECT_EQ(pixel, RGB(255, 255, 255)) << "left to WM_PAINT";
+    ShowWindow(child->Handle(), SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(provider->ChildMaximised());
+    EXPECT_EQ(erase(pixel), 1);
+    TBitmap* image = provider->FormImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(pixel, image->Canvas().Pixel(provider->ClientOffsetX() + 5, provider->ClientOffsetY() + 5));
+    EXPECT_NE(pixel, RGB(255, 255, 255));
+}
+
+// The MDI main form with a menu line stays active while its maximised child's menu is open there.
+TEST_F(ProviderMessages, AnMDIMainFormStaysActiveWhileItsMaximisedChildsMenuIsOpen)
+{
+    TForm* main = NewMDIMain();
+    auto* menu = new TMainMenu(main);
+    auto* item = new TMenuItem(main);
+    item->SetCaption("Datei");
+    menu->Items()->Add(item);
+    main->SetMenu(menu);
+    ShownChild(main, true);
+    ASSERT_TRUE(provider->ChildMaximised());
+    ASSERT_TRUE(provider->MenuPresent());
+    const HWND wnd = main->Handle();
+    const int middle = WindowRectOf(wnd).bottom - WindowRectOf(wnd).top - 20;
+    SendMessageA(wnd, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessageA(wnd, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_TRUE(provider->FormActive());
+    EXPECT_EQ(testrig::WindowPixel(wnd, 1, middle), LeftFrame(1));
+    SendMessageA(wnd, WM_EXITMENULOOP, FALSE, 0);
+    SendMessageA(wnd, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_FALSE(provider->FormActive());
+    EXPECT_EQ(testrig::WindowPixel(wnd, 1, middle), LeftFrame(0));
+}
+
+// A skin given to the MDI main form while it is the active window with an active child paints
+// its title active, whatever it last heard while skinned.
+TEST_F(ProviderMessages, AnMDIMainFormWithAnActiveChildTakesTheSkinActive)
+{
+    TForm* main = NewMDIMain();
+    TForm* child = ShownChild(main, false);
+    SetForegroundWindow(main->Handle());
+    Pump();
+    ASSERT_EQ(main->ActiveMDIChild(), child);
+    ASSERT_EQ(GetActiveWindow(), main->Handle());
+    SendMessageA(main->Handle(), WM_NCACTIVATE, FALSE, 0);
+    ASSERT_FALSE(provider->FormActive());
+    manager->SetActive(false);
+    manager->SetActive(true);
+    Pump();
+    EXPECT_TRUE(provider->FormActive());
+    EXPECT_EQ(testrig::WindowPixel(main->Handle(), 1, 150), LeftFrame(1));
+}
+
+// Skin command 9 freezes the form's image; unfrozen, a stale image is built again at once.
+TEST_F(ProviderMessages, AStaleImageIsBuiltAgainWhenItsCacheIsNoLongerFrozen)
+{
+    NewForm();
+    provider->FlagImageChanged();
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdFreezeCache, 1), 0);
+    EXPECT_TRUE(provider->SkinData().CacheFrozen);
+    EXPECT_TRUE(provider->SkinData().BGChanged);
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdFreezeCache, 0), 0);
+    EXPECT_FALSE(provider->SkinData().CacheFrozen);
+    EXPECT_FALSE(provider->SkinData().BGChanged) << "built again";
+}
+
+// The title shows the system buttons while the skin gives the frame: not without a skin, not
+// after a skin taken while the frame was the system's, again when the frame is the provider's.
+TEST_F(ProviderMessages, TheSystemButtonsAreShownWhileTheSkinGivesTheFrame)
+{
+    NewForm();
+    EXPECT_TRUE(provider->SystemButtonsShown());
+    EXPECT_TRUE(provider->ButtonByCode(HTCLOSE)->Shown);
+    manager->SetActive(false);
+    EXPECT_FALSE(provider->SystemButtonsShown());
+    manager->SetActive(true);
+    EXPECT_TRUE(provider->SystemButtonsShown());
+    provider->SetDrawNonClientArea(false);
+    Command(wnd, cmdSkinChanged, reinterpret_cast<LPARAM>(manager));
+    EXPECT_FALSE(provider->SystemButtonsShown());
+    provider->SetDrawNonClientArea(true);
+    EXPECT_TRUE(provider->SystemButtonsShown());
 }
 
 } // namespace
