@@ -224,7 +224,7 @@ void TvxBorderForm::RepaintImage()
     GdiFlush();
     SetAlphaChannel(image_.get(), TRect{l, t, l + fw, t + fh}, 255);
     // Layered border mode: the title keeps the shadow's alpha where nothing is painted on it.
-    if (TBitmap* title = layered ? provider_->LayeredTitle() : nullptr) {
+    if (TBitmap* title = layered && !dialog_ ? provider_->LayeredTitle() : nullptr) {
         const TvxScanLines from = ScanLinesOf(title), to = ScanLinesOf(image_.get());
         if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
             for (int y = 0; y < std::min(from.Height, fh) && t + y < to.Height; ++y)

@@ -889,7 +889,7 @@ TEST_F(DialogHook, UnderALayeredBorderSkinTheDialogsFrameIsTheShadowImages)
     const auto argb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
     const COLORREF side = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 3)));
     const COLORREF middle = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4)));
-    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF, argb(side));
+    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF, ShownShadowColour(argb(side)));
     EXPECT_EQ(GetPixel(d->Image()->Canvas().Handle(), 1, cy - margin), middle);
     EXPECT_EQ(shown.Pixel(margin + 1, cy), 0xFF000000u | argb(middle));
 }

@@ -20,6 +20,7 @@
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sStart.h"
+#include "skin/engine/sSysUtils.h"
 #include "skin/engine/tests/TestSkins.h"
 #include "skin/windows/sConnect.h"
 #include "skin/windows/sAnimations.h"
@@ -35,6 +36,17 @@ inline RECT WindowRectOf(HWND wnd)
     RECT r{};
     GetWindowRect(wnd, &r);
     return r;
+}
+
+// A translucent shadow colour (0xRRGGBB) as a layered border window shows it: where the skin
+// engine's flag for 64-bit Windows without composition is set (the 32-bit build here), each of
+// its channels loses a sixteenth.
+inline uint32_t ShownShadowColour(uint32_t rgb)
+{
+    if (Win64NoComposition)
+        for (const int shift : {0, 8, 16})
+            rgb -= (rgb >> shift & 0xFF) / 16 << shift;
+    return rgb;
 }
 
 // The window's size (its window rectangle).

@@ -264,13 +264,9 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
     const int state = provider->FormActive() ? 0 : 1;
     const int cy = shown.Size.cy / 2;
-    // The shadow is translucent: where the skin engine's flag for 64-bit Windows without
-    // composition is set (the 32-bit build here), each of its channels loses a sixteenth.
-    uint32_t piece = Argb(skintest::ProbePiece(shadow, state, 3)) & 0xFFFFFF;
-    if (Win64NoComposition)
-        for (const int shift : {0, 8, 16})
-            piece -= (piece >> shift & 0xFF) / 16 << shift;
-    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF, piece);
+    // The shadow is translucent, as the platform shows it.
+    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF,
+              ShownShadowColour(Argb(skintest::ProbePiece(shadow, state, 3)) & 0xFFFFFF));
     EXPECT_EQ(ImagePixel(provider->FormImage(), 1, cy - Margin),
               static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4))));
     EXPECT_EQ(shown.Pixel(Margin + 1, cy),
