@@ -28,6 +28,7 @@
 #include "skin/windows/vxBorderForm.h"
 #include "skin/windows/vxMDIWnd.h"
 #include "skin/windows/vxSBUtils.h"
+#include "tests/support/GlowingPlatform.h"
 #include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
@@ -294,6 +295,8 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
 // border window shows it with the shadow's alpha; the caption's and the buttons' pixels opaque.
 TEST_F(ProviderBorder, InLayeredBorderModeTheTitleKeepsTheShadowsAlphaWhereNothingIsPaintedOnIt)
 {
+    // Without the 32-bit build's darkening of translucent pixels, which raises their alpha.
+    const testrig::TGlowingPlatform platform;
     UseSkin("ProbeShadowLayered");
     TForm* f = NewSkinnedForm();
     const HWND border = provider->BorderWindow();
