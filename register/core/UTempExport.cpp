@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace UTempExport {
 
@@ -51,6 +53,10 @@ void TUndoFile::Keep(std::int64_t pos)
 {
     pos = std::max<std::int64_t>(pos, 0);
     if (pos >= keptFrom_) return;
+    // A copy the process cannot hold (4 GiB or more in the 32-bit build) is refused before
+    // anything is written: a shortened copy would restore the file wrongly.
+    if (static_cast<std::uint64_t>(keptFrom_ - pos) > std::numeric_limits<std::size_t>::max())
+        throw std::length_error("export file: the bytes behind its close tag are too many to keep");
     std::string old(static_cast<std::size_t>(keptFrom_ - pos), '\0');
     std::size_t got = 0;
     while (got < old.size()) {

@@ -2,6 +2,8 @@
 // which card parameter blocks are added, and the names of the pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "register/core/UTempExport.h"
@@ -54,6 +56,30 @@ TEST(ExportPair, TagsAcrossTheScansReadBlocksAreFound)
         EXPECT_EQ(scan.rootEnd, static_cast<std::int64_t>(head.size() + 29));
         EXPECT_EQ(scan.certificates, std::vector<std::string>{"AB"});
     }
+}
+
+TEST(ExportPair, AnUndoCopyTooLargeForTheProcessIsRefusedBeforeAnythingIsWritten)
+{
+    if (sizeof(std::size_t) > 4) GTEST_SKIP() << "a 64-bit process can hold the copy";
+    // 4 GiB and 200 bytes, its root close tag at its start.
+    struct THugeFile : TByteFile {
+        const std::string start = "<vantra></vantra>";
+        int writes = 0;
+        std::int64_t Size() override { return (std::int64_t{1} << 32) + 200; }
+        std::size_t ReadAt(std::int64_t pos, char* buffer, std::size_t count) override
+        {
+            if (pos >= static_cast<std::int64_t>(start.size())) return 0;
+            const std::size_t n = std::min(count, start.size() - static_cast<std::size_t>(pos));
+            start.copy(buffer, n, static_cast<std::size_t>(pos));
+            return n;
+        }
+        void WriteAt(std::int64_t, std::string_view) override { ++writes; }
+        void Truncate(std::int64_t) override { ++writes; }
+    } huge;
+    TUndoFile undo(huge);
+    TRootScan scan;
+    EXPECT_THROW(AppendPending(undo, "<r/>", scan), std::length_error);
+    EXPECT_EQ(huge.writes, 0);
 }
 
 TEST(ExportPair, PendingTextGoesBeforeTheCloseTagWithoutTruncating)
