@@ -107,6 +107,10 @@ Reader::Reader(ReaderConfig config, std::mutex& mu, std::condition_variable& cha
 void Reader::Start()
 {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    // A host may hold the port bound, without listening, so that no other program takes it
+    // (the tests' reservation): binding it again needs SO_REUSEADDR on both.
+    const BOOL reuse = TRUE;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,24 +14,27 @@
 
 class SimCard {
 public:
-    // A loopback port nobody listens on right now, and not given out before by this program:
-    // the system may hand out a port it just freed again, and two readers on one port are one.
+    // A loopback port of this program's own for as long as it runs: the port stays bound (with
+    // SO_REUSEADDR, not listening), so the system gives it to no other program's socket and no
+    // other test program running beside this one gets it; the virtual reader binds it again
+    // (with SO_REUSEADDR too) to listen on it. A port freed after the probe would go to the next
+    // program that asks, and two readers on one port are one.
     static int FreePort()
     {
-        static std::set<int> given;
+        static std::vector<SOCKET> held;
         WSADATA wsa;
         WSAStartup(MAKEWORD(2, 2), &wsa);
-        for (;;) {
-            SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            int len = sizeof a;
-            getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-            closesocket(s);
-            if (given.insert(ntohs(a.sin_port)).second) return ntohs(a.sin_port);
-        }
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        const BOOL reuse = TRUE;
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        int len = sizeof a;
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+        held.push_back(s);
+        return ntohs(a.sin_port);
     }
 
     // The virtual readers, as (name, port) pairs, that the reader DLL offers from its next
