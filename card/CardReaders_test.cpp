@@ -39,6 +39,9 @@ protected:
         qsm_->SET_DEBUGWINDOW(1, 0);
         qsm_->RESET_DEBUGWINDOW();
     }
+    // The test's card is pulled; the next test, or the program's end, waits until the reader
+    // has taken it out.
+    void TearDown() override { EXPECT_TRUE(SimCard::WaitReadersEmpty()); }
     // Inserts the card into a reader of the list given last (hang guard: the reader listens
     // from the first card start that sees it, and the card process needs a moment to plug in).
     static bool Insert(SimCard& card)

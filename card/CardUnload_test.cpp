@@ -80,4 +80,7 @@ TEST(CardUnload, CardEventsAfterTheLibraryWasUnloadedNeitherCrashNorStall)
     EXPECT_EQ(qsm->SEND_CARD_APDU("00 A4 00 0C 02 3F 00", &out), 0);
     EXPECT_STREQ(out, "90 00");
     qsm->SET_APPL_HANDLE(nullptr);
+    // The program ends once the reader has taken the card out.
+    card.Remove();
+    EXPECT_TRUE(SimCard::WaitReadersEmpty());
 }

@@ -28,6 +28,8 @@ protected:
     {
         pcsc.reset();
         card.reset();
+        // The next test, or the program's end, comes once the reader has taken the card out.
+        EXPECT_TRUE(SimCard::WaitReadersEmpty());
     }
     // Plugs the scripted card in, opens its reader and connects to it (hang guard: the card
     // plugs in once the reader listens).

@@ -70,8 +70,10 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        // The card goes first: the reader must not see it leave after its library is gone.
+        // The card goes first: the reader must not see it leave after its library is gone, and
+        // the program ends once the reader has taken it out.
         card_.reset();
+        EXPECT_TRUE(SimCard::WaitReadersEmpty());
         qsm_.reset();
     }
     void SetUp() override

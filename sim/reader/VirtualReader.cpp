@@ -166,27 +166,49 @@ bool Reader::CheckGone()
     return recv(s, buf, sizeof buf, 0) <= 0;
 }
 
+// Sleeps until a card knocks at the listening socket or the present card's connection has
+// news (bytes nobody asked for, or its end). Nothing is polled in between: a reader without
+// news holds no socket call open, and costs nothing.
 void Reader::Listen()
 {
+    WSAEVENT knock = WSACreateEvent();
+    WSAEVENT news = WSACreateEvent();
+    WSAEventSelect(listener_, knock, FD_ACCEPT);
+    std::uint32_t followed = 0; // the insertion whose connection `news` follows
     for (;;) {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(listener_, &set);
         SOCKET card;
+        std::uint32_t insertion;
         {
             std::lock_guard<std::mutex> lock(mu_);
             card = card_;
+            insertion = insertion_;
         }
-        if (card != INVALID_SOCKET) FD_SET(card, &set);
-        timeval tv{0, 100000};
-        if (select(0, &set, nullptr, nullptr, &tv) <= 0) continue;
-        if (FD_ISSET(listener_, &set)) {
+        if (card != INVALID_SOCKET && insertion != followed) {
+            // A card that went between its admission and here is found by the first check.
+            WSAEventSelect(card, news, FD_READ | FD_CLOSE);
+            WSASetEvent(news);
+            followed = insertion;
+        }
+        const HANDLE events[] = {knock, news};
+        const DWORD got = WaitForMultipleObjects(card != INVALID_SOCKET ? 2 : 1, events, FALSE, INFINITE);
+        if (got == WAIT_OBJECT_0) {
+            WSANETWORKEVENTS seen;
+            WSAEnumNetworkEvents(listener_, knock, &seen);
             SOCKET s = accept(listener_, nullptr, nullptr);
             if (s != INVALID_SOCKET && !Admit(s)) closesocket(s);
-        }
-        if (card != INVALID_SOCKET && FD_ISSET(card, &set)) {
-            std::unique_lock<std::mutex> io(io_, std::try_to_lock);
-            if (io.owns_lock() && CheckGone()) {
+        } else if (got == WAIT_OBJECT_0 + 1) {
+            // An exchange in progress reads its own reply and sees an end itself; the check
+            // follows it. The card's socket is closed only under the io mutex: while it is
+            // held, the socket is still this card's or the card is gone.
+            std::lock_guard<std::mutex> io(io_);
+            WSAResetEvent(news);
+            {
+                std::lock_guard<std::mutex> lock(mu_);
+                if (card_ != card || insertion_ != insertion) continue;
+            }
+            WSANETWORKEVENTS seen;
+            WSAEnumNetworkEvents(card, news, &seen);
+            if (CheckGone()) {
                 std::lock_guard<std::mutex> lock(mu_);
                 RemoveLocked();
             }

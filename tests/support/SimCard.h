@@ -5,12 +5,16 @@
 
 #include <winsock2.h>
 #include <windows.h>
+#include <winscard.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/ProcAddress.h"
 
 class SimCard {
 public:
@@ -45,6 +49,44 @@ public:
         for (const auto& [name, port] : readers)
             list += (list.empty() ? "" : ";") + name + "=" + std::to_string(port);
         SetEnvironmentVariableA("SIMREADER_READERS", list.empty() ? "none" : list.c_str());
+    }
+
+    // Waits until no listed reader of the virtual reader holds a card (hang guard `limitMs`).
+    // A card that has been pulled is taken out by the reader's thread: a program that ends
+    // meanwhile kills that thread inside a socket call, and Wine can hang in the program's end.
+    // True at once when this program has never used the virtual reader, or lists no reader.
+    static bool WaitReadersEmpty(DWORD limitMs = 10000)
+    {
+        const HMODULE reader = GetModuleHandleA("winscard.dll");
+        if (!reader) return true;
+        const auto establish = ProcAddress<decltype(&SCardEstablishContext)>(reader, "SCardEstablishContext");
+        const auto list = ProcAddress<decltype(&SCardListReadersA)>(reader, "SCardListReadersA");
+        const auto status = ProcAddress<decltype(&SCardGetStatusChangeA)>(reader, "SCardGetStatusChangeA");
+        const auto release = ProcAddress<decltype(&SCardReleaseContext)>(reader, "SCardReleaseContext");
+        SCARDCONTEXT context = 0;
+        if (establish(SCARD_SCOPE_USER, nullptr, nullptr, &context) != SCARD_S_SUCCESS) return true;
+        char names[4096];
+        DWORD size = sizeof names;
+        std::vector<SCARD_READERSTATEA> states;
+        if (list(context, nullptr, names, &size) == SCARD_S_SUCCESS)
+            for (const char* n = names; n < names + size && *n; n += std::strlen(n) + 1)
+                states.push_back(SCARD_READERSTATEA{n, nullptr, SCARD_STATE_UNAWARE, 0, 0, {}});
+        const DWORD start = GetTickCount();
+        bool empty = false;
+        for (;;) {
+            empty = true;
+            for (const auto& st : states)
+                empty = empty && st.dwCurrentState != SCARD_STATE_UNAWARE && !(st.dwCurrentState & SCARD_STATE_PRESENT);
+            const DWORD spent = GetTickCount() - start;
+            if (empty || spent >= limitMs) break;
+            // Returns at the next change of any of the readers (at once for the first round).
+            const LONG rc = status(context, limitMs - spent, states.data(), static_cast<DWORD>(states.size()));
+            if (rc != SCARD_S_SUCCESS && rc != static_cast<LONG>(SCARD_E_TIMEOUT)) break;
+            for (auto& st : states)
+                st.dwCurrentState = st.dwEventState & ~SCARD_STATE_CHANGED;
+        }
+        release(context);
+        return empty;
     }
 
     // A card for the reader on `port`; `options` are more qsmsim options ("--version 2.3/4.3b").
