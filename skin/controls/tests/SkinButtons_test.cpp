@@ -70,6 +70,16 @@ protected:
         holder->SetBounds(200, 150, 40, 20);
         holder->SetFocus();
     }
+    // The check box "Kasse" of the CHECKBOX section, on the form.
+    TsCheckBox* NewCheckBox()
+    {
+        auto* box = new TsCheckBox(form);
+        box->SkinData().SetSkinSection("CHECKBOX");
+        box->SetParent(form);
+        box->SetBounds(20, 80, 50, 30);
+        box->SetCaption("Kasse");
+        return box;
+    }
     TsButton* NewButton(int left, int top, int width, int height)
     {
         auto* b = new TsButton(form);
@@ -278,11 +288,7 @@ TEST_F(SkinButtons, WithoutBorderImageTheButtonStaysRectangularFocusDotsNeedShow
     b->SetCaption("OK");
     EXPECT_EQ(captionPixels(), withOK);
 
-    auto* box = new TsCheckBox(form);
-    box->SkinData().SetSkinSection("CHECKBOX");
-    box->SetParent(form);
-    box->SetBounds(20, 80, 50, 30);
-    box->SetCaption("Kasse");
+    TsCheckBox* box = NewCheckBox();
     const TRect g = box->GlyphRect();
     EXPECT_EQ(g.Right - g.Left, 16);
     EXPECT_EQ(g.Bottom - g.Top, 16);
@@ -422,11 +428,7 @@ TEST_F(SkinButtons, CheckBoxShowsItsSkinGlyphTogglesOnReleaseAndReportsItsState)
 {
     UseSkin("Probe");
     NewButtonForm();
-    auto* box = new TsCheckBox(form);
-    box->SkinData().SetSkinSection("CHECKBOX");
-    box->SetParent(form);
-    box->SetBounds(20, 80, 50, 30);
-    box->SetCaption("Kasse");
+    TsCheckBox* box = NewCheckBox();
     box->OnClick = [this](TObject*) { ++clicks; };
     box->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { ++mouseUps; };
     const HWND h = box->Handle();
@@ -581,11 +583,7 @@ TEST_F(SkinButtons, CheckBoxPrintsItsSkinnedLookAlone)
 {
     UseSkin("Probe");
     NewButtonForm();
-    auto* box = new TsCheckBox(form);
-    box->SkinData().SetSkinSection("CHECKBOX");
-    box->SetParent(form);
-    box->SetBounds(20, 80, 50, 30);
-    box->SetCaption("Kasse");
+    TsCheckBox* box = NewCheckBox();
     Pump();
     TBitmap picture(box->Width(), box->Height());
     const HDC dc = picture.Canvas().Handle();

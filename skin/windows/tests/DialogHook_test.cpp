@@ -879,9 +879,7 @@ TEST_F(DialogHook, UnderALayeredBorderSkinTheDialogsFrameIsTheShadowImages)
     ASSERT_NE(d->BorderForm, nullptr);
     TLayeredRecorder rec;
     d->BorderForm->UpdateExBorderPos(true, 200);
-    std::vector<TLayeredCall> calls;
-    for (const TLayeredCall& c : rec.Calls())
-        if (c.Wnd == d->BorderForm->Handle()) calls.push_back(c);
+    const std::vector<TLayeredCall> calls = rec.CallsFor(d->BorderForm->Handle());
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
     const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");

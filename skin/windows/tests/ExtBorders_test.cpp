@@ -39,15 +39,6 @@ void Pump(DWORD ms = 100) { MessageHost::Pump(ms); }
 
 constexpr int Margin = 10;
 
-// The calls of one window, in order.
-std::vector<TLayeredCall> CallsOf(const TLayeredRecorder& rec, HWND wnd)
-{
-    std::vector<TLayeredCall> calls;
-    for (const TLayeredCall& c : rec.Calls())
-        if (c.Wnd == wnd) calls.push_back(c);
-    return calls;
-}
-
 std::vector<int> AlphasOf(const std::vector<TLayeredCall>& calls)
 {
     std::vector<int> alphas;
@@ -252,7 +243,7 @@ TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndAlphaBlend)
     f->SetAlphaBlend(true);
     f->SetAlphaBlendValue(180);
     provider->RefreshBorder(255);
-    const std::vector<TLayeredCall> calls = CallsOf(rec, border);
+    const std::vector<TLayeredCall> calls = rec.CallsFor(border);
     ASSERT_FALSE(calls.empty());
     const TLayeredCall& last = calls.back();
     EXPECT_EQ(last.Alpha, 180);
@@ -344,10 +335,10 @@ TEST_F(ExtBorders, TheBorderIsGivenItsImageAgainOnlyWhenTheImageChangesOrTheForm
     const HWND border = provider->BorderWindow();
     TLayeredRecorder rec;
     provider->RefreshBorder(255);
-    EXPECT_EQ(CallsOf(rec, border).size(), 0u);
+    EXPECT_EQ(rec.CallsFor(border).size(), 0u);
     SetWindowPos(wnd, nullptr, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
-    EXPECT_EQ(CallsOf(rec, border).size(), 1u);
+    EXPECT_EQ(rec.CallsFor(border).size(), 1u);
 }
 
 TEST_F(ExtBorders, MouseOverTheFormIsPassedInTheTargetsCoordinates)
@@ -383,7 +374,7 @@ TEST_F(ExtBorders, ShowAnimationFadesACopyInAndEndsOnTheForm)
     EXPECT_GE(took, 180u);
     EXPECT_LT(took, 5000u);
     // The border window carried the animation: its first image at alpha 0, then 21 frames.
-    std::vector<int> alphas = AlphasOf(CallsOf(rec, border));
+    std::vector<int> alphas = AlphasOf(rec.CallsFor(border));
     ASSERT_GE(alphas.size(), 23u);
     EXPECT_EQ(alphas[0], 0);
     std::vector<int> expected;
@@ -416,7 +407,7 @@ TEST_F(ExtBorders, ShowAnimationFadesACopyInAndEndsOnTheForm)
     g->Show();
     const HWND copy = GoneCopyWindow(rec);
     ASSERT_NE(copy, nullptr);
-    const std::vector<TLayeredCall> frames = CallsOf(rec, copy);
+    const std::vector<TLayeredCall> frames = rec.CallsFor(copy);
     ASSERT_GE(frames.size(), 2u);
     const TLayeredCall& first = frames[1];
     const int w = first.Size.cx, h = first.Size.cy;
@@ -472,7 +463,7 @@ TEST_F(ExtBorders, ShowTimesBelowTenShowAtOnceLongOnesAreCappedCopiesOfTopmostFo
         EXPECT_LT(took, 5000u) << row.time;
         const HWND copy = GoneCopyWindow(rec);
         ASSERT_NE(copy, nullptr) << row.time;
-        EXPECT_EQ(AlphasOf(CallsOf(rec, copy)), row.alphas) << row.time;
+        EXPECT_EQ(AlphasOf(rec.CallsFor(copy)), row.alphas) << row.time;
         const auto first = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == copy; });
         ASSERT_NE(first, seen.end());
         EXPECT_TRUE(first->second) << row.time;
@@ -494,7 +485,7 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     EXPECT_EQ(BorderFormCount(), 0);
     ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 3000));
     EXPECT_FALSE(IsWindow(copy));
-    const std::vector<int> alphas = AlphasOf(CallsOf(rec, copy));
+    const std::vector<int> alphas = AlphasOf(rec.CallsFor(copy));
     ASSERT_EQ(alphas.size(), 12u);
     EXPECT_EQ(alphas[0], 127);
     for (size_t i = 1; i < alphas.size(); ++i)
@@ -524,7 +515,7 @@ TEST_F(ExtBorders, ALongHideTakesAllItsSteps)
     const HWND copy = AnimationWindow;
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 6000));
-    const std::vector<int> alphas = AlphasOf(CallsOf(rec, copy));
+    const std::vector<int> alphas = AlphasOf(rec.CallsFor(copy));
     ASSERT_EQ(alphas.size(), 122u) << "the first image and 121 steps";
     EXPECT_EQ(alphas[0], 127);
     EXPECT_EQ(alphas[1], static_cast<int>(std::lround(127.5 - 127.5 / 120)));
@@ -539,7 +530,7 @@ TEST_F(ExtBorders, SkinChangeAnimatesEachVisibleForm)
     const HWND two = wnd, twoBorder = provider->BorderWindow();
     // The fades a border window carried: each starts with its image at alpha 0.
     const auto fades = [](const TLayeredRecorder& rec, HWND border) {
-        const std::vector<int> alphas = AlphasOf(CallsOf(rec, border));
+        const std::vector<int> alphas = AlphasOf(rec.CallsFor(border));
         return std::count(alphas.begin(), alphas.end(), 0);
     };
     {
@@ -629,7 +620,7 @@ TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)
     ASSERT_TRUE(PumpUntil([] { return TitleAnimationWindowCount() == 0; }, 3000));
     const HWND window = GoneCopyWindow(rec);
     ASSERT_NE(window, nullptr);
-    const std::vector<TLayeredCall> calls = CallsOf(rec, window);
+    const std::vector<TLayeredCall> calls = rec.CallsFor(window);
     const TRect r = provider->ButtonByCode(HTCLOSE)->Rect;
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].Size.cx, r.Right - r.Left);
@@ -656,7 +647,7 @@ TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)
     EXPECT_FALSE(a->Enabled());
     ASSERT_NE(a->Window(), nullptr);
     EXPECT_EQ(a->Window()->Handle(), shown);
-    EXPECT_EQ(AlphasOf(CallsOf(rec, a->Window()->Handle())), std::vector<int>{255});
+    EXPECT_EQ(AlphasOf(rec.CallsFor(a->Window()->Handle())), std::vector<int>{255});
     provider->StopButtonAnimations();
     EXPECT_EQ(TitleAnimationWindowCount(), 0);
 }
@@ -679,7 +670,7 @@ TEST_F(ExtBorders, AHotTitleButtonFadesInInsideItsGlow)
     const HWND shown = a->Window()->Handle();
     const TRect r = provider->ButtonByCode(HTCLOSE)->Rect;
     const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-    const std::vector<TLayeredCall> calls = CallsOf(rec, shown);
+    const std::vector<TLayeredCall> calls = rec.CallsFor(shown);
     ASSERT_FALSE(calls.empty());
     const TLayeredCall& c = calls[0];
     EXPECT_EQ(c.Size.cx, w + 4);

@@ -250,9 +250,7 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     constexpr int Margin = 10;
     TLayeredRecorder rec;
     provider->RefreshBorder(200);
-    std::vector<TLayeredCall> calls;
-    for (const TLayeredCall& c : rec.Calls())
-        if (c.Wnd == border) calls.push_back(c);
+    const std::vector<TLayeredCall> calls = rec.CallsFor(border);
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
     EXPECT_EQ(shown.Alpha, 200);
@@ -312,9 +310,7 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheTitleKeepsTheShadowsAlphaWhereNothi
     provider->PaintAll();
     TLayeredRecorder rec;
     provider->RefreshBorder(200);
-    std::vector<TLayeredCall> calls;
-    for (const TLayeredCall& c : rec.Calls())
-        if (c.Wnd == border) calls.push_back(c);
+    const std::vector<TLayeredCall> calls = rec.CallsFor(border);
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
     constexpr int Margin = 10;

@@ -140,21 +140,30 @@ protected:
         const RECT v = VBar(a);
         return ThumbOf(TScrollNumbers{si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos}, v.top, v.bottom, 16, 10);
     }
+    // Posts a press on the vertical thumb `t` in its middle (hit code `hit`) and a move of the
+    // mouse down by each of dys; the press's screen point, and the last move's client point.
+    static std::pair<POINT, POINT> PostThumbPress(TvxEditWnd* a, const TThumb& t, WPARAM hit,
+                                                  std::initializer_list<int> dys)
+    {
+        const HWND wnd = a->CtrlHandle;
+        const RECT v = VBar(a);
+        const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
+        PostMessageA(wnd, WM_NCLBUTTONDOWN, hit, MAKELPARAM(grab.x, grab.y));
+        POINT moved = grab;
+        for (int dy : dys) {
+            moved = POINT{grab.x, grab.y + dy};
+            ScreenToClient(wnd, &moved);
+            PostMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(moved.x, moved.y));
+        }
+        return {grab, moved};
+    }
     // Presses the vertical thumb in its middle, moves the mouse down by each of dys, lets go and
     // lets the messages through; the thumb and scroll information at the press.
     static TThumb DragVThumb(TvxEditWnd* a, std::initializer_list<int> dys, SCROLLINFO& si)
     {
-        const HWND wnd = a->CtrlHandle;
-        const RECT v = VBar(a);
         const TThumb t = VThumb(a, si);
-        const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
-        PostMessageA(wnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
-        for (int dy : dys) {
-            POINT c{grab.x, grab.y + dy};
-            ScreenToClient(wnd, &c);
-            PostMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-        }
-        PostMessageA(wnd, WM_LBUTTONUP, 0, 0);
+        PostThumbPress(a, t, HTVSCROLL, dys);
+        PostMessageA(a->CtrlHandle, WM_LBUTTONUP, 0, 0);
         Pump(100);
         return t;
     }
@@ -472,13 +481,8 @@ TEST_F(ScrollBars, APressEndsWhenItsWindowLosesTheCapture)
     // A thumb dragged 40 pixels down, then another window takes the capture: the thumb is
     // painted unpressed where the list now stands, and again after the next scroll.
     SCROLLINFO si;
-    const RECT v = VBar(a);
     const TThumb start = VThumb(a, si);
-    const POINT grab{(v.left + v.right) / 2, start.Start + start.Size / 2};
-    PostMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
-    POINT moved{grab.x, grab.y + 40};
-    ScreenToClient(list, &moved);
-    PostMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(moved.x, moved.y));
+    const POINT grab = PostThumbPress(a, start, HTVSCROLL, {40}).first;
     Pump(100);
     ASSERT_TRUE(a->Tracking);
     ASSERT_GT(Top(list), 0);
@@ -656,11 +660,7 @@ TEST_F(ScrollBars, ADropDownListHitTestsClicksItselfAndKeepsTheCaptureWhenADragE
     SCROLLINFO si;
     const TThumb t = VThumb(c, si);
     // An open list has the capture: the click comes as HTCLIENT and is tested again.
-    const POINT grab{(v.left + v.right) / 2, t.Start + t.Size / 2};
-    PostMessageA(list, WM_NCLBUTTONDOWN, HTCLIENT, MAKELPARAM(grab.x, grab.y));
-    POINT c40{grab.x, grab.y + 40};
-    ScreenToClient(list, &c40);
-    PostMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c40.x, c40.y));
+    const POINT c40 = PostThumbPress(c, t, HTCLIENT, {40}).second;
     // Let go over the entries, not on the bar.
     PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(5, c40.y));
     Pump(100);
