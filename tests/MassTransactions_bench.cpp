@@ -12,7 +12,8 @@
 //   - the mass-run window's stored settings (up to 100 items per receipt), monitors shown;
 //   - a long run of receipts of 1 to 3 items (5000), monitors shown.
 // Each run of at least 300 receipts also gives the pace over its first and over its last 100
-// receipts and the split of each, to show a cost that grows with what the windows already hold.
+// receipts and the split of each, to show a cost that grows with what the windows already hold,
+// and the register monitor's cost per receipt over each fifth of the run.
 // Targets: the register's own time per receipt of 1 to 3 items under 10 ms; the last 100
 // receipts of the stored-settings run at least 80 % as fast as the first 100; in the runs of 1 to
 // 3 items the register monitor's share of the last 100 receipts within 20 % of the first 100's.
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/UTimeShares.h"
 #include "gui/Automation.h"
@@ -181,6 +183,7 @@ int Run(const RunSettings& run)
     // but its last `pace` (a third of a shorter run), and at the end.
     const TSnapshot begin = TSnapshot::Take();
     TSnapshot firstPart, lastPartStart;
+    std::vector<TSnapshot> fifths; // when each fifth of the run was booked
     TilloraProgram::Click(start);
     if (!TilloraProgram::WaitFor([&] { return IsWindowEnabled(stop) != FALSE; }, 60000)) return Fail(run, "no run");
     if (!TilloraProgram::WaitFor(
@@ -188,6 +191,8 @@ int Run(const RunSettings& run)
                 const LONG64 booked = Shares()[UTimeShares::ReceiptCounter] - begin.booked;
                 if (pace && !firstPart.time && booked >= pace) firstPart = TSnapshot::Take();
                 if (pace && !lastPartStart.time && booked >= run.receipts - pace) lastPartStart = TSnapshot::Take();
+                if (pace && fifths.size() < 5 && booked >= run.receipts * static_cast<LONG64>(fifths.size() + 1) / 5)
+                    fifths.push_back(TSnapshot::Take());
                 return IsWindowEnabled(start) && !IsWindowEnabled(stop);
             },
             24 * 3600000))
@@ -222,6 +227,19 @@ int Run(const RunSettings& run)
                     run.title, pace, firstMonitor * 1000.0 / pace,
                     100.0 * firstMonitor / Seconds(firstPart.time - begin.time), pace, lastMonitor * 1000.0 / pace,
                     100.0 * lastMonitor / Seconds(end.time - lastPartStart.time), 100.0 * lastMonitor / firstMonitor);
+        // The monitor's work comes in a few large pieces (what came meanwhile, when the windows
+        // paint), so 100 receipts hold one piece more or less: over each fifth of the run its
+        // cost per receipt shows whether it grows with the log.
+        if (fifths.size() == 5) {
+            std::printf("%s: register monitor per receipt over each fifth of the run:", run.title);
+            const TSnapshot* from = &begin;
+            for (const TSnapshot& to : fifths) {
+                std::printf(" %.2f ms", Seconds(to.shares[monitor] - from->shares[monitor]) * 1000.0 /
+                                            static_cast<double>(to.booked - from->booked));
+                from = &to;
+            }
+            std::printf("\n");
+        }
         // Where a slow-down comes from: the split of the first and of the last receipts.
         const std::string firstTitle = std::string(run.title) + ", first " + std::to_string(pace);
         const std::string lastTitle = std::string(run.title) + ", last " + std::to_string(pace);
