@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -42,6 +41,7 @@
 #include "skin/windows/sConnect.h"
 #include "skin/windows/sFade.h"
 #include "skin/windows/sStart.h"
+#include "tests/support/Clipboard.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
@@ -130,18 +130,6 @@ bool PumpUntil(const std::function<bool()>& done)
     return done();
 }
 
-// Puts a text on the clipboard, as another program copies it.
-void CopyText(const std::string& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
-    GlobalUnlock(data);
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
-}
-
 std::vector<std::string> RatePanels()
 {
     std::vector<std::string> rates;
@@ -195,12 +183,12 @@ TEST_F(Dialogs, VatDialogRefusesARateThatDoesNotFillItsFourDigits)
     // A paste whose characters do not fit their places changes nothing; one that does is
     // taken as typed.
     for (const char* bad : {"07a", "07000", "7,5"}) {
-        CopyText(bad);
+        ASSERT_TRUE(testrig::CopyText(bad));
         SendMessageA(edit, EM_SETSEL, 0, -1);
         SendMessageA(edit, WM_PASTE, 0, 0);
         EXPECT_EQ(rate2->Text(), "19  ") << bad;
     }
-    CopyText("0800");
+    ASSERT_TRUE(testrig::CopyText("0800"));
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SendMessageA(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(rate2->Text(), "0800");

@@ -18,6 +18,7 @@
 #include "skin/windows/vxEditWnd.h"
 #include "skin/windows/vxGlow.h"
 #include "skin/engine/sHooks.h"
+#include "tests/support/Clipboard.h"
 #include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/MessageSpy.h"
@@ -216,13 +217,7 @@ TEST_F(SkinnedComboBox, ReadOnlyBlocksEveryWayOfChangingTheValue)
         {"clear", child, WM_CLEAR, 0, 0},
         {"undo", child, WM_UNDO, 0, 0},
     };
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 4);
-    memcpy(GlobalLock(text), "Neu", 4);
-    GlobalUnlock(text);
-    SetClipboardData(CF_TEXT, text);
-    CloseClipboard();
+    ASSERT_TRUE(testrig::CopyText("Neu"));
     for (const Case& c : cases) {
         SendMessageA(child, EM_SETSEL, 0, -1);
         SendMessageA(c.target, c.msg, c.wParam, c.lParam);

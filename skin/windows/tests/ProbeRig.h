@@ -49,6 +49,32 @@ inline uint32_t ShownShadowColour(uint32_t rgb)
     return rgb;
 }
 
+// The real mouse (xdotool, a program of the display's side, absent without it): moves to p,
+// nudges one pixel so that the window under it hears a move, and runs xdotool's `clicks` there.
+// The running xdotool, to wait for and close; null when it could not start.
+constexpr const char* kXdotool = "Z:\\usr\\bin\\xdotool";
+inline bool HasRealMouse() { return GetFileAttributesA(kXdotool) != INVALID_FILE_ATTRIBUTES; }
+inline HANDLE RealMouse(POINT p, const char* clicks)
+{
+    std::string command = "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                          " sleep 0.3 mousemove " + std::to_string(p.x + 1) + " " + std::to_string(p.y) +
+                          " sleep 0.3 " + clicks;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(kXdotool, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+// Waits for a RealMouse run to end and closes it.
+inline void EndRealMouse(HANDLE run)
+{
+    if (!run) return;
+    WaitForSingleObject(run, 5000);
+    CloseHandle(run);
+}
+
 // The window's size (its window rectangle).
 inline SIZE WindowSize(HWND wnd)
 {

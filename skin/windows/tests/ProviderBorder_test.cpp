@@ -166,35 +166,23 @@ TEST_F(ProviderBorder, TheSkinsTitleIsWholeOnTheScreenAndTheClientAreaStartsBelo
 // window (the button hot under its fade's window first, then pressed) closes it.
 TEST_F(ProviderBorder, TheRealMouseReachesTheSkinsHigherTitle)
 {
-    const char* xdotool = "Z:\\usr\\bin\\xdotool";
-    if (GetFileAttributesA(xdotool) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no xdotool";
+    if (!HasRealMouse()) GTEST_SKIP() << "no xdotool";
     UseSkin("ProbeShadowTall");
     TForm* f = NewSkinnedForm(bsSingle);
     ASSERT_NE(provider->BorderForm(), nullptr);
     POINT o;
     provider->FormOrigin(o);
-    const auto mouse = [&](POINT p, const char* clicks) {
-        std::string command = "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
-                              " sleep 0.3 mousemove " + std::to_string(p.x + 1) + " " + std::to_string(p.y) +
-                              " sleep 0.3 " + clicks;
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        EXPECT_TRUE(CreateProcessA(xdotool, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-        CloseHandle(pi.hThread);
-        return pi.hProcess;
-    };
-    HANDLE run = mouse(POINT{o.x + provider->FormImage()->Width() / 2, o.y + manager->SkinData.TitleHeight - 1},
-                       "click --repeat 2 --delay 80 1");
+    HANDLE run = RealMouse(POINT{o.x + provider->FormImage()->Width() / 2, o.y + manager->SkinData.TitleHeight - 1},
+                           "click --repeat 2 --delay 80 1");
+    EXPECT_NE(run, nullptr);
     EXPECT_TRUE(testrig::PumpUntil([&] { return IsZoomed(wnd) != 0; }, 5000));
-    WaitForSingleObject(run, 5000);
-    CloseHandle(run);
+    EndRealMouse(run);
     ShowWindow(wnd, SW_RESTORE);
     Pump();
-    run = mouse(ButtonPoint(HTCLOSE), "click 1");
+    run = RealMouse(ButtonPoint(HTCLOSE), "click 1");
+    EXPECT_NE(run, nullptr);
     EXPECT_TRUE(testrig::PumpUntil([&] { return !f->Visible(); }, 5000));
-    WaitForSingleObject(run, 5000);
-    CloseHandle(run);
+    EndRealMouse(run);
 }
 
 TEST_F(ProviderBorder, AMaximisedFormReachesOverTheWorkAreaAsTheSkinsTitleSays)

@@ -124,6 +124,15 @@ protected:
         ReleaseDC(nullptr, dc);
         return c;
     }
+    // A plain child window of the form with a vertical bar of the range, page and position given.
+    HWND NewBarWindow(int nMin, int nMax, UINT page, int pos)
+    {
+        const HWND wnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 150,
+                                         200, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+        SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, nMin, nMax, page, pos, 0};
+        SetScrollInfo(wnd, SB_VERT, &range, TRUE);
+        return wnd;
+    }
     // The screen pixel once it shows the colour (what was painted reaches the screen when the
     // thread next handles its messages), or what it shows after a second.
     static COLORREF ShownPixel(int x, int y, COLORREF expected)
@@ -253,10 +262,7 @@ TEST_F(ScrollBars, TheThumbStandsWhereTheFormulaPutsItInTheSkinsColours)
 // size, fits the track: one pixel shorter and exactly as long as the track, not one pixel longer.
 TEST_F(ScrollBars, TheThumbIsDrawnUpToTheTracksLengthAndNotOnePixelLonger)
 {
-    const HWND wnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 150, 200,
-                                     form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
-    SetScrollInfo(wnd, SB_VERT, &range, TRUE);
+    const HWND wnd = NewBarWindow(0, 100, 10, 0);
     TvxEditWnd* a = Adapt(wnd);
     const RECT v = VBar(a);
     const int track = v.bottom - v.top - 32, x = (v.left + v.right) / 2;
@@ -385,10 +391,7 @@ LRESULT CALLBACK ScrollOnTimer(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 TEST_F(ScrollBars, AWindowScrollingItselfByItsOwnTimerShowsWhereItScrolledTo)
 {
     SetCursorPos(5, 5); // no bar is hot (a hot bar is painted on every tick of its own)
-    const HWND wnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 150, 200,
-                                     form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 199, 40, 0, 0};
-    SetScrollInfo(wnd, SB_VERT, &range, TRUE);
+    const HWND wnd = NewBarWindow(0, 199, 40, 0);
     beforeTicker =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScrollOnTimer)));
     TvxEditWnd* a = Adapt(wnd);
@@ -894,10 +897,7 @@ TEST_F(ScrollBars, TheSizeGripStandsInTheCornerOfTheBarsAtTheFormsClientCorner)
 
 TEST_F(ScrollBars, AThumbDraggedToTheEndOfARangeThatStartsAbove0SendsTheLastPositionOfTheRange)
 {
-    const HWND wnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 150, 200,
-                                     form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, 100, 199, 10, 100, 0};
-    SetScrollInfo(wnd, SB_VERT, &range, TRUE);
+    const HWND wnd = NewBarWindow(100, 199, 10, 100);
     testrig::TMessageSpy spy(wnd, [](UINT msg) { return msg == WM_VSCROLL; });
     TvxEditWnd* a = Adapt(wnd);
     SCROLLINFO si;

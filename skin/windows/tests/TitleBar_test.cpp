@@ -680,21 +680,12 @@ TEST_F(TitleBar, OutlineDragsMoveAndSizeTheForm)
 // click, and the form is gone.
 TEST_F(TitleBar, TheRealMouseClosesTheFormByItsCloseButton)
 {
-    const char* xdotool = "Z:\\usr\\bin\\xdotool";
-    if (GetFileAttributesA(xdotool) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no xdotool";
+    if (!HasRealMouse()) GTEST_SKIP() << "no xdotool";
     TForm* form = NewSkinnedForm();
-    const POINT c = Centre(wnd, provider->ButtonByCode(HTCLOSE)->Rect);
-    std::string command = "xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) +
-                          " sleep 0.3 mousemove " + std::to_string(c.x + 1) + " " + std::to_string(c.y) +
-                          " sleep 0.3 click 1";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(xdotool, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
+    const HANDLE run = RealMouse(Centre(wnd, provider->ButtonByCode(HTCLOSE)->Rect), "click 1");
+    ASSERT_NE(run, nullptr);
     const bool gone = testrig::PumpUntil([&] { return !form->Visible(); }, 5000);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hProcess);
+    EndRealMouse(run);
     EXPECT_TRUE(gone);
 }
 
