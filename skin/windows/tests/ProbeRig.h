@@ -50,11 +50,12 @@ inline uint32_t ShownShadowColour(uint32_t rgb)
 }
 
 // The real mouse (xdotool, a program of the display's side, absent without it): moves to p,
-// nudges one pixel so that the window under it hears a move, and runs xdotool's `clicks` there.
-// The running xdotool, to wait for and close; null when it could not start.
+// nudges one pixel so that the window under it hears a move, and runs xdotool's `clicks` there,
+// while the caller goes on (Wine starts a program of the system's own without a process handle
+// to wait for). False when it could not start.
 constexpr const char* kXdotool = "Z:\\usr\\bin\\xdotool";
 inline bool HasRealMouse() { return GetFileAttributesA(kXdotool) != INVALID_FILE_ATTRIBUTES; }
-inline HANDLE RealMouse(POINT p, const char* clicks)
+inline bool RealMouse(POINT p, const char* clicks)
 {
     std::string command = "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
                           " sleep 0.3 mousemove " + std::to_string(p.x + 1) + " " + std::to_string(p.y) +
@@ -62,17 +63,10 @@ inline HANDLE RealMouse(POINT p, const char* clicks)
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(kXdotool, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
-}
-// Waits for a RealMouse run to end and closes it.
-inline void EndRealMouse(HANDLE run)
-{
-    if (!run) return;
-    WaitForSingleObject(run, 5000);
-    CloseHandle(run);
+    if (!CreateProcessA(kXdotool, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    return true;
 }
 
 // The window's size (its window rectangle).

@@ -172,17 +172,13 @@ TEST_F(ProviderBorder, TheRealMouseReachesTheSkinsHigherTitle)
     ASSERT_NE(provider->BorderForm(), nullptr);
     POINT o;
     provider->FormOrigin(o);
-    HANDLE run = RealMouse(POINT{o.x + provider->FormImage()->Width() / 2, o.y + manager->SkinData.TitleHeight - 1},
-                           "click --repeat 2 --delay 80 1");
-    EXPECT_NE(run, nullptr);
+    ASSERT_TRUE(RealMouse(POINT{o.x + provider->FormImage()->Width() / 2, o.y + manager->SkinData.TitleHeight - 1},
+                          "click --repeat 2 --delay 80 1"));
     EXPECT_TRUE(testrig::PumpUntil([&] { return IsZoomed(wnd) != 0; }, 5000));
-    EndRealMouse(run);
     ShowWindow(wnd, SW_RESTORE);
     Pump();
-    run = RealMouse(ButtonPoint(HTCLOSE), "click 1");
-    EXPECT_NE(run, nullptr);
+    ASSERT_TRUE(RealMouse(ButtonPoint(HTCLOSE), "click 1"));
     EXPECT_TRUE(testrig::PumpUntil([&] { return !f->Visible(); }, 5000));
-    EndRealMouse(run);
 }
 
 TEST_F(ProviderBorder, AMaximisedFormReachesOverTheWorkAreaAsTheSkinsTitleSays)

@@ -682,11 +682,8 @@ TEST_F(TitleBar, TheRealMouseClosesTheFormByItsCloseButton)
 {
     if (!HasRealMouse()) GTEST_SKIP() << "no xdotool";
     TForm* form = NewSkinnedForm();
-    const HANDLE run = RealMouse(Centre(wnd, provider->ButtonByCode(HTCLOSE)->Rect), "click 1");
-    ASSERT_NE(run, nullptr);
-    const bool gone = testrig::PumpUntil([&] { return !form->Visible(); }, 5000);
-    EndRealMouse(run);
-    EXPECT_TRUE(gone);
+    ASSERT_TRUE(RealMouse(Centre(wnd, provider->ButtonByCode(HTCLOSE)->Rect), "click 1"));
+    EXPECT_TRUE(testrig::PumpUntil([&] { return !form->Visible(); }, 5000));
 }
 
 TEST_F(TitleBar, HoveringAndOpeningTheMenuLeaveNoHandles)
