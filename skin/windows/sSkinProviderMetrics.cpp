@@ -238,13 +238,7 @@ bool TsSkinProvider::ImageSizeChanged() const
     return !image || image->Width() != SkinnedWidth() || image->Height() != ImageHeight();
 }
 
-void TsSkinProvider::FormOrigin(POINT& p) const
-{
-    RECT r{};
-    GetWindowRect(form_->Handle(), &r);
-    const POINT offset = ImageOffset();
-    p = POINT{r.left - offset.x, r.top - offset.y};
-}
+void TsSkinProvider::FormOrigin(POINT& p) const { p = OwnerImageOrigin(form_->Handle(), ImageOffset()); }
 
 void TsSkinProvider::ScreenToImage(int x, int y, POINT& p) const
 {
@@ -318,10 +312,7 @@ bool TsSkinProvider::ApplyFormRgn(bool repaint)
     const TSizeConstraints& c = form_->Constraints();
     if (ExtendedGeometry()) {
         // The window shows its menu line and client area; the border window the rest.
-        const TRect shown = ShownPart();
-        const POINT offset = ImageOffset();
-        rgn =
-            CreateRectRgn(shown.Left - offset.x, shown.Top - offset.y, shown.Right - offset.x, shown.Bottom - offset.y);
+        rgn = ShownPartRegion(ShownPart(), ImageOffset());
     } else if (IsZoomed(wnd) && c.MaxWidth == 0 && c.MaxHeight == 0 && !IsMDIChild()) {
         const int f = FrameWidth(wnd, nullptr, false);
         rgn = CreateRectRgn(f, f, WindowWidth(wnd) - f, WindowHeight(wnd) - f);

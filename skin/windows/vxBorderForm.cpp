@@ -72,6 +72,23 @@ void FollowFormInXOrder(HWND border, HWND form)
 
 int BorderFormCount() { return borderForms; }
 
+SIZE OwnerImageSize(SIZE window, POINT offset)
+{
+    return SIZE{window.cx + 2 * offset.x, window.cy + offset.y + offset.x};
+}
+
+POINT OwnerImageOrigin(HWND wnd, POINT offset)
+{
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return POINT{r.left - offset.x, r.top - offset.y};
+}
+
+HRGN ShownPartRegion(const TRect& shown, POINT offset)
+{
+    return CreateRectRgn(shown.Left - offset.x, shown.Top - offset.y, shown.Right - offset.x, shown.Bottom - offset.y);
+}
+
 TvxBorderForm::TvxBorderForm(TsSkinProvider& owner) : provider_(&owner)
 {
     form_ = NewHelperForm(

@@ -158,5 +158,13 @@ void DarkenTranslucentPixels(TBitmap& image);
 TsBorderWidths LayeredShadowWidths(const TsSkinManager* m, const TRect& margins, int captionHeight, bool target);
 void PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins, int captionHeight);
 
+// An owner's image beside its border window, against its window: `offset` is the skin's wider
+// frame (x, on each side and at the bottom) and higher title (y). The image's size for the
+// window's, where the image's top left lies on the screen, and the window region that shows the
+// image's part `shown` (its menu line and client area) in the window's own coordinates.
+SIZE OwnerImageSize(SIZE window, POINT offset);
+POINT OwnerImageOrigin(HWND wnd, POINT offset);
+HRGN ShownPartRegion(const TRect& shown, POINT offset);
+
 // The number of border windows that exist (tests count them).
 int BorderFormCount();

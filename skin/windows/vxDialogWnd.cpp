@@ -228,20 +228,13 @@ POINT TvxDialogWnd::ImageOffset() const
 
 TRect TvxDialogWnd::ShownPart() const
 {
-    const SIZE size = WindowSizeOf(CtrlHandle);
+    const SIZE size = OwnerImageSize(WindowSizeOf(CtrlHandle), ImageOffset());
     if (!ExtendedGeometry()) return TRect{0, 0, size.cx, size.cy};
-    const POINT offset = ImageOffset();
     const int b = BorderWidth();
-    return TRect{b, TitleBottom(), size.cx + 2 * offset.x - b, size.cy + offset.y + offset.x - b};
+    return TRect{b, TitleBottom(), size.cx - b, size.cy - b};
 }
 
-POINT TvxDialogWnd::ImageOrigin() const
-{
-    RECT w{};
-    GetWindowRect(CtrlHandle, &w);
-    const POINT offset = ImageOffset();
-    return POINT{w.left - offset.x, w.top - offset.y};
-}
+POINT TvxDialogWnd::ImageOrigin() const { return OwnerImageOrigin(CtrlHandle, ImageOffset()); }
 
 POINT TvxDialogWnd::ScreenToImage(POINT screen) const
 {
@@ -324,10 +317,7 @@ int TvxDialogWnd::CaptionHit(POINT p) const
 TBitmap* TvxDialogWnd::Image()
 {
     // The window's size, grown by the skin's wider frame and higher title with the border window.
-    const POINT offset = ImageOffset();
-    SIZE size = WindowSizeOf(CtrlHandle);
-    size.cx += 2 * offset.x;
-    size.cy += offset.y + offset.x;
+    const SIZE size = OwnerImageSize(WindowSizeOf(CtrlHandle), ImageOffset());
     if (!SkinData->FCacheBmp) SkinData->InitCacheBmp();
     TBitmap* image = SkinData->FCacheBmp.get();
     if (SkinData->BGChanged || image->Width() != size.cx || image->Height() != size.cy) {
@@ -517,10 +507,7 @@ void TvxDialogWnd::UpdateRegion(bool repaint)
     HRGN rgn = nullptr;
     if (ExtendedGeometry()) {
         // The client area only: the border window shows the frame and title around it.
-        const TRect shown = ShownPart();
-        const POINT offset = ImageOffset();
-        rgn =
-            CreateRectRgn(shown.Left - offset.x, shown.Top - offset.y, shown.Right - offset.x, shown.Bottom - offset.y);
+        rgn = ShownPartRegion(ShownPart(), ImageOffset());
     } else {
         rgn = CreateRectRgn(0, 0, size.cx, size.cy);
         for (const TRect& r : RgnParts) {
