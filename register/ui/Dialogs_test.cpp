@@ -388,6 +388,22 @@ TEST_F(Dialogs, SkinRefreshKeepsTheNameAndRestoresTheAnimation)
     EXPECT_TRUE(manager->SkinData.SkinLoaded);
     EXPECT_TRUE(manager->AnimEffects().SkinChanging.Active);
     EXPECT_EQ(manager->AnimEffects().SkinChanging.Time, 250);
+
+    // A damaged skin as the current one (skins switched on with its name): the refresh raises
+    // the container's error, and the animation is back as before.
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    const std::string name = "Damaged" + std::to_string(GetCurrentProcessId());
+    const std::string damaged = std::string(dir) + name + ".vtz";
+    std::ofstream(damaged, std::ios::binary) << "no skin";
+    manager->SetSkinDirectory(dir);
+    manager->SetActive(false);
+    manager->SetSkinName(name);
+    EXPECT_THROW(manager->SetActive(true), EvxNotPacked);
+    EXPECT_THROW(ReapplySkin(), EvxNotPacked);
+    std::remove(damaged.c_str());
+    EXPECT_TRUE(manager->AnimEffects().SkinChanging.Active);
+    EXPECT_EQ(manager->AnimEffects().SkinChanging.Time, 250);
 }
 
 TEST_F(Dialogs, SplashGaugeStartsAtTwentyAndStopsFullAfterFourTicks)
