@@ -120,6 +120,8 @@ int AddItemData(std::string_view quantity, std::string_view unit, std::string_vi
     return 0;
 }
 
+bool QuantityFits(std::string_view quantity) { return NormalizeQuantity(quantity).size() <= MaxQuantityLength; }
+
 void AddToContainer(int n, std::string_view amount, bool taxExclusive)
 {
     RegisterCore().VatContainers().Book(n, AmountValue(amount), taxExclusive);

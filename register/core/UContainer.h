@@ -31,7 +31,8 @@ namespace UContainer {
 using TAmounts = std::array<std::string, 8>;
 
 // Empties the item list, sets every container to 0 with the rate of its class from the host
-// (GetVatRate(n) for 1..6, 0 for 7 and 8), and the item XML text to "<itemList>".
+// (GetVatRate(n) for 1..6, 0 for 7 and 8), and the item XML text to "<itemList>". A rate
+// the host cannot give raises its error before anything is changed.
 void ResetItemList();
 
 // Adds one item: its XML element, its entries 160 (quantity), 161 (unit, cleaned and cut to
@@ -44,6 +45,11 @@ void ResetItemList();
 // the containers stay as they were.
 int AddItemData(std::string_view quantity, std::string_view unit, std::string_view name, bool discount, bool voucher,
                 bool taxExclusive, const TAmounts& amounts);
+
+// Whether AddItemData takes an item of this quantity: its normalised text has at most 16
+// characters ("-1234567890,12346" -> "-1234567890.12346", 17: false). A text that is no number
+// raises EConvertError.
+bool QuantityFits(std::string_view quantity);
 
 // Books one amount text (integer cents) into container n (1..8; else the range error).
 void AddToContainer(int n, std::string_view amount, bool taxExclusive);

@@ -142,11 +142,13 @@ TEST_F(Receipt, AQuantityOver16CharactersBooksAnEmptyItem)
 {
     Add("1", "", "a", {"1"});
     const std::string list = List();
+    EXPECT_FALSE(QuantityFits("-1234567890,123456"));
     EXPECT_EQ(Add("-1234567890,123456", "", "b", {"500"}), -1);
     EXPECT_EQ(List(), list);
     EXPECT_EQ(Xml(), "<itemList><item><qnt>1</qnt><name>a</name><price1>1</price1></item><item></item>");
     EXPECT_EQ(GetContainer(1).turnover, 1);
     // 16 characters pass.
+    EXPECT_TRUE(QuantityFits("-12345678,123456"));
     EXPECT_EQ(Add("-12345678,123456", "", "c", {""}), 0);
     EXPECT_EQ(Xml().substr(Xml().size() - 54), "<item><qnt>-12345678.123456</qnt><name>c</name></item>");
 }

@@ -46,7 +46,8 @@ class IRegisterHost {
 public:
     virtual ~IRegisterHost() = default;
     // The rate of VAT class n as a fraction: for n = 1..6 the class's rate in hundredths of a
-    // percent divided by 10000 ("1900" -> 0.19); 0 for any other n.
+    // percent divided by 10000 ("1900" -> 0.19); 0 for any other n. A rate that is no number
+    // raises EConvertError (ResetItemList then changes nothing).
     virtual double GetVatRate(int vatClass) = 0;
     // The name of the selected operator, as typed (at most 16 characters).
     virtual std::string GetOperatorName() = 0;

@@ -193,19 +193,37 @@ TEST_F(Dialogs, VatDialogRefusesARateThatDoesNotFillItsFourDigits)
     SendMessageA(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(rate2->Text(), "0800");
 
-    // Blanks in another rate: that one is refused on "Ok", even with the focus elsewhere; a
-    // filled field left with Tab says nothing.
-    FormUStS->USS5->SetText("    ");
+    // A filled rate left with Tab says nothing.
     {
-        TModalScript script({TModalScript::PressButton(IDOK)});
+        TModalScript script({});
         PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
         ASSERT_TRUE(PumpUntil([&] { return focusIn(FormUStS->USS3); }));
-        SendMessageA(FormUStS->OkButton->Handle(), BM_CLICK, 0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return focusIn(FormUStS->USS5); }));
-        EXPECT_EQ(script.Texts, std::vector<std::string>{refused + "    \": das Feld verlangt 4 Ziffern."});
         EXPECT_EQ(script.Unexpected(), 0);
     }
-    EXPECT_EQ(RatePanels(), stored);
+
+    // Each of the six rates not filled is refused on "Ok", with the focus in the next one: the
+    // message, the focus in that rate, the dialog stays and nothing is taken over.
+    const struct {
+        int field;
+        std::string text;
+    } unfilled[] = {{1, "    "}, {2, "19  "}, {3, "7   "}, {4, "    "}, {5, "    "}, {6, "055 "}};
+    for (const auto& row : unfilled) {
+        SCOPED_TRACE(row.field);
+        TMaskEdit* const rate = FormUStS->RateEdit(row.field);
+        const std::string filled = rate->Text();
+        rate->SetText(row.text);
+        FormUStS->RateEdit(row.field % 6 + 1)->SetFocus();
+        {
+            TModalScript script({TModalScript::PressButton(IDOK)});
+            SendMessageA(FormUStS->OkButton->Handle(), BM_CLICK, 0, 0);
+            ASSERT_TRUE(PumpUntil([&] { return focusIn(rate); }));
+            EXPECT_EQ(script.Texts, std::vector<std::string>{refused + row.text + "\": das Feld verlangt 4 Ziffern."});
+            EXPECT_EQ(script.Unexpected(), 0);
+        }
+        EXPECT_TRUE(FormUStS->Visible());
+        EXPECT_EQ(RatePanels(), stored);
+        rate->SetText(filled);
+    }
     SendMessageA(FormUStS->USS5->Handle(), EM_SETSEL, 0, -1);
     for (char c : std::string("1170"))
         SendMessageA(FormUStS->USS5->Handle(), WM_CHAR, static_cast<unsigned char>(c), 0);
@@ -386,6 +404,22 @@ TEST_F(Dialogs, SkinRefreshKeepsTheNameAndRestoresTheAnimation)
     ReapplySkin();
     EXPECT_EQ(manager->SkinName(), "Nordlicht");
     EXPECT_TRUE(manager->SkinData.SkinLoaded);
+    EXPECT_TRUE(manager->AnimEffects().SkinChanging.Active);
+    EXPECT_EQ(manager->AnimEffects().SkinChanging.Time, 250);
+
+    // A damaged skin as the current one (skins switched on with its name): the refresh raises
+    // the container's error, and the animation is back as before.
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    const std::string name = "Damaged" + std::to_string(GetCurrentProcessId());
+    const std::string damaged = std::string(dir) + name + ".vtz";
+    std::ofstream(damaged, std::ios::binary) << "no skin";
+    manager->SetSkinDirectory(dir);
+    manager->SetActive(false);
+    manager->SetSkinName(name);
+    EXPECT_THROW(manager->SetActive(true), EvxNotPacked);
+    EXPECT_THROW(ReapplySkin(), EvxNotPacked);
+    std::remove(damaged.c_str());
     EXPECT_TRUE(manager->AnimEffects().SkinChanging.Active);
     EXPECT_EQ(manager->AnimEffects().SkinChanging.Time, 250);
 }

@@ -21,6 +21,7 @@
 #include "register/ui/UDebugForm.h"
 #include "register/ui/UFormUStS.h"
 #include "register/ui/UKassTip.h"
+#include "register/ui/ULanguage.h"
 #include "skin/controls/sAlphaListBox.h"
 #include "skin/controls/sButton.h"
 #include "skin/controls/sCheckBox.h"
@@ -270,6 +271,47 @@ TEST_F(Sale, NoNumberLeavesTheReceiptAsItWas)
     k->SpezMenge->SetText("2");
     EXPECT_THROW(k->SpezAddButtonClick(nullptr), ERangeError);
     EXPECT_EQ(k->BelegMemo->Text(), before);
+    EXPECT_EQ(Xml(), xml);
+    // A quantity the item list cannot hold (17 characters as stored): nothing of the item
+    // shown, the last item still the one before; a storno of such an item the same.
+    k->Pr1->SetText("1");
+    k->SpezMenge->SetText("-1234567890,123456");
+    EXPECT_THROW(k->SpezAddButtonClick(nullptr), ERangeError);
+    EXPECT_EQ(k->BelegMemo->Text(), before);
+    EXPECT_EQ(Xml(), xml);
+    EXPECT_EQ(k->LastItem, k->ReceiptLineItems.ItemAt(1));
+    k->SpezMenge->SetText("1");
+    k->SpezAddButtonClick(nullptr);
+    k->LastItem->Quantity = -1234567890.123456;
+    const std::string shown = k->BelegMemo->Text(), booked = Xml();
+    Caret(2);
+    EXPECT_THROW(k->StornoItem(), ERangeError);
+    EXPECT_EQ(k->BelegMemo->Text(), shown);
+    EXPECT_EQ(Xml(), booked);
+}
+
+TEST_F(Sale, RatePanelsThatShowNoNumberLetNothingBeBooked)
+{
+    Add(0);
+    const std::string lang = productFile + ".ini";
+    std::ofstream(lang, std::ios::binary) << "[Deutsch]\r\n200cap=Satz\r\n";
+    SetLanguage(nullptr, "Deutsch", lang);
+    DeleteFileA(lang.c_str());
+    ASSERT_EQ(k->USS6->Caption(), "Satz");
+    // The cancel closes the receipt and raises the conversion error of the rates.
+    try {
+        k->AbrButtonClick(nullptr);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'Satz' ist kein gültiger Integerwert");
+    }
+    EXPECT_TRUE(k->NewReceiptPending);
+    EXPECT_FALSE(k->SumButton->Enabled() || k->AbrButton->Enabled() || k->KassButton->Enabled());
+    // No receipt opens while the rates cannot be read.
+    const std::string shown = k->BelegMemo->Text(), xml = Xml();
+    EXPECT_THROW(Add(1), EConvertError);
+    EXPECT_TRUE(k->NewReceiptPending);
+    EXPECT_EQ(k->BelegMemo->Text(), shown);
     EXPECT_EQ(Xml(), xml);
 }
 

@@ -73,7 +73,14 @@ void ReapplySkin()
     const int time = anim.Time;
     anim.Time = 0;
     anim.Active = false;
-    manager->SetSkinName(manager->SkinName());
+    // The animation comes back also when the skin no longer loads (its error passes on).
+    try {
+        manager->SetSkinName(manager->SkinName());
+    } catch (...) {
+        anim.Active = true;
+        anim.Time = time;
+        throw;
+    }
     anim.Active = true;
     anim.Time = time;
     if (KassTip) KassTip->ApplyTraining();

@@ -45,5 +45,5 @@ extern TInitForm* InitForm;
 
 // Sets the skin manager's skin name again to its current value, without the skin-change
 // animation, when the manager is active; then the register window re-applies its training
-// colour.
+// colour. A skin that no longer loads raises its error with the animation switched on again.
 void ReapplySkin();

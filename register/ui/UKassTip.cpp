@@ -57,6 +57,16 @@ int CheckedSub(int a, int b)
     return r;
 }
 
+// The item's quantity as the item list is handed it (general format, 15 significant digits).
+// One that the list cannot hold raises the range error: the item would be shown but neither
+// booked nor signed.
+std::string ListQuantity(const TProd& item)
+{
+    std::string quantity = FloatToStrG(item.Quantity, 15);
+    if (!UContainer::QuantityFits(quantity)) RaiseRangeError();
+    return quantity;
+}
+
 } // namespace
 
 TKassTip::~TKassTip()
@@ -383,7 +393,9 @@ void TKassTip::ApplyTraining()
 double TKassTip::GetVatRate(int vatClass)
 {
     if (vatClass < 1 || vatClass > 6) return 0;
-    return StrToIntDef(RatePanel(vatClass)->Caption(), 0) / 10000.0;
+    // A caption that is no number (a language file may replace all six) raises the conversion
+    // error: no receipt is opened, booked or signed at a rate that was never set.
+    return StrToInt(RatePanel(vatClass)->Caption()) / 10000.0;
 }
 
 std::string TKassTip::GetOperatorName() { return BedButton1->Checked() ? BedName1->Text() : BedName2->Text(); }
@@ -414,11 +426,12 @@ void TKassTip::AddReceiptLine(const std::string& text, std::unique_ptr<TProd> it
 
 void TKassTip::ClearReceipt()
 {
+    // The rates first: when one cannot be read, the receipt stays as it is.
+    UContainer::ResetItemList();
     BelegMemo->SetColor(clWindow);
     ReceiptLineItems.Clear();
     LastItem = nullptr;
     SetDiscountKeysVisible(false);
-    UContainer::ResetItemList();
     {
         // Hiding the picture would repaint the memo, scroll bars and all, at once.
         TQuietChange quiet(BelegMemo->Handle());
@@ -544,6 +557,7 @@ void TKassTip::AddItem(std::unique_ptr<TProd> item)
         item->Quantity = StrToFloat(StkMemo->Text());
     }
     // Everything that can fail is worked out before the receipt changes.
+    const std::string quantity = ListQuantity(*item);
     const TItemLines lines = ItemLines(*item, false);
     UContainer::TAmounts amounts;
     for (int n = 1; n <= 8; ++n)
@@ -552,16 +566,17 @@ void TKassTip::AddItem(std::unique_ptr<TProd> item)
         RaiseRangeError();
 
     if (NewReceiptPending) {
-        NewReceiptPending = false;
         // Cleared first: a skinned key repaints at once whenever its state changes, and the
-        // clearing would turn "Summe" off again.
+        // clearing would turn "Summe" off again. A rate that cannot be read leaves the receipt
+        // closed and the item out.
         ClearReceipt();
+        NewReceiptPending = false;
         AbrButton->SetEnabled(true);
         SumButton->SetEnabled(true);
     }
     SetSumState(false);
-    UContainer::AddItemData(FloatToStrG(item->Quantity, 15), item->Unit, item->Name, item->DiscountSurcharge,
-                            item->Voucher, IsTaxExclusive(), amounts);
+    UContainer::AddItemData(quantity, item->Unit, item->Name, item->DiscountSurcharge, item->Voucher, IsTaxExclusive(),
+                            amounts);
     TProd* added = item.get();
     TStringsUpdate update(BelegMemo->Lines());
     AddReceiptLine(lines.first, std::move(item));
@@ -583,12 +598,13 @@ void TKassTip::StornoItem()
     if (NewReceiptPending || CardCommandRunning()) return;
     const TProd* item = ItemOfLine(CaretReceiptLine());
     if (!item) return;
+    const std::string quantity = ListQuantity(*item);
     const TItemLines lines = ItemLines(*item, true);
     UContainer::TAmounts amounts;
     for (int n = 1; n <= 8; ++n)
         amounts[static_cast<size_t>(n - 1)] = item->GetAmountText(n, -item->Quantity);
-    UContainer::AddItemData(FloatToStrG(item->Quantity, 15), item->Unit, item->Name, item->DiscountSurcharge,
-                            item->Voucher, IsTaxExclusive(), amounts);
+    UContainer::AddItemData(quantity, item->Unit, item->Name, item->DiscountSurcharge, item->Voucher, IsTaxExclusive(),
+                            amounts);
     {
         TStringsUpdate update(BelegMemo->Lines());
         AddReceiptLine(lines.first);
@@ -679,10 +695,12 @@ void TKassTip::AbrButtonClick(TObject*)
         BelegMemo->Lines().Add(" ");
         BelegMemo->Lines().Add("###" + ULang::GetText(11) + "###");
     }
-    UContainer::ResetItemList();
+    // Closed before the item list takes the rates again: a rate that cannot be read raises its
+    // error with the cancelled receipt closed all the same.
     LastItem = nullptr;
     CloseReceipt();
     SetDiscountKeysVisible(false);
+    UContainer::ResetItemList();
 }
 
 void TKassTip::KassButtonClick(TObject*)
@@ -720,7 +738,13 @@ void TKassTip::KassButtonClick(TObject*)
         TStringsUpdate update(lines);
         // The receipt is finished in any case.
         if (!UTransaction::TransactionText().empty()) lines.Add(UTransaction::TransactionText());
-        UContainer::ResetItemList();
+        // A rate that cannot be read for the next receipt does not keep this one open: it is
+        // signed and is never signed again. The error is raised at the end.
+        try {
+            UContainer::ResetItemList();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
         LastItem = nullptr;
         CloseReceipt();
         SetDiscountKeysVisible(false);

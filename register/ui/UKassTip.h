@@ -183,9 +183,13 @@ class TKassTip : public TForm, public IRegisterHost {
     void FormPaint(TObject* Sender);
 
     // The sale. AddItem adds an item (the table takes it) or, with none, the selected product
-    // with the quantity field's quantity; a new receipt starts when none is open.
+    // with the quantity field's quantity; a new receipt starts when none is open. An item the
+    // item list cannot hold (a quantity of more than 16 characters as stored) raises the range
+    // error, and a rate panel that shows no number the conversion error, before the receipt
+    // changes.
     void AddItem(std::unique_ptr<TProd> item = nullptr);
-    // Cancels the item at the memo's caret line (either line of a two-line item).
+    // Cancels the item at the memo's caret line (either line of a two-line item); an item whose
+    // quantity the item list cannot hold raises the range error with nothing written.
     void StornoItem();
     // The product at a random list index with a random quantity (1..maxQuantity; below 2:
     // maxQuantity itself).
@@ -259,9 +263,11 @@ class TKassTip : public TForm, public IRegisterHost {
     void BelegMemoClick(TObject* Sender);
     // Total; when the total is shown already, finish.
     void SumButtonClick(TObject* Sender);
-    // Cancels the receipt.
+    // Cancels the receipt. It is closed also when a rate panel shows no number; the conversion
+    // error follows.
     void AbrButtonClick(TObject* Sender);
     // Finishes the receipt: VAT table, transaction, receipt text, verification link, QR picture.
+    // It is closed also when a rate panel shows no number; the conversion error follows.
     void KassButtonClick(TObject* Sender);
     void BedName1Click(TObject* Sender);
     void BedName2Click(TObject* Sender);
