@@ -1,8 +1,8 @@
 // Fuzz target of the card's responses: the fields are walked for every tag; the response is read
 // as a transaction, report, card status and booked-months answer (complete elements only, no
 // exception), and turned into the verification command of a signed sale. A field found lies
-// inside the response at a field start; a verification that does not fit leaves the command as
-// it was; one that fits holds the transaction's data field and the response from its
+// inside the response at a field start; a verification that does not fit raises the range
+// error and leaves the command as it was; one that fits holds the transaction's data field and the response from its
 // sequence-number field on.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/base/Exceptions.h"
 #include "register/core/UCardResponse.h"
 #include "register/core/UCommandBuffer.h"
 #include "register/core/UTlvFields.h"
@@ -43,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     command.SetLc();
     const std::string before = command.CommandText();
     const std::string dataField(command.DataField());
-    if (!command.BuildVerifyCommand(response)) {
+    try {
+        command.BuildVerifyCommand(response);
+    } catch (const ERangeError&) {
         if (command.CommandText() != before) std::abort();
         return 0;
     }

@@ -56,14 +56,13 @@ std::string_view TCommandBuffer::DataField() const
     return {reinterpret_cast<const char*>(bytes_.data()) + HeaderSize, writeIndex_ - HeaderSize};
 }
 
-bool TCommandBuffer::BuildVerifyCommand(std::string_view response)
+void TCommandBuffer::BuildVerifyCommand(std::string_view response)
 {
     if (const auto seqNo = FindTlvField(response, TagSeqNoTransaction)) response.remove_prefix(*seqNo);
-    if (writeIndex_ + response.size() > LastIndex) return false;
+    if (writeIndex_ + response.size() > LastIndex) RaiseRangeError();
     SetHeader(0x80, 0x44, 0x00, 0x00);
     for (char c : response)
         bytes_[writeIndex_++] = static_cast<std::uint8_t>(c);
     bytes_[writeIndex_] = 0;
     SetLc();
-    return true;
 }

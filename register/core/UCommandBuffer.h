@@ -47,9 +47,9 @@ public:
     // Turns the transaction command into its verification command: CLA 80, INS 44, P1 00,
     // P2 00, the transaction's data field as it stands, then the card's response from its
     // sequence-number field (CB, found by walking the response's fields) on, or the whole
-    // response when it has no such field; Le 00 and Lc. When that would not fit the buffer,
-    // nothing changes and the result is false.
-    bool BuildVerifyCommand(std::string_view response);
+    // response when it has no such field; Le 00 and Lc. When that would take the write index
+    // past 255, it raises the range error and nothing changes.
+    void BuildVerifyCommand(std::string_view response);
 
 private:
     std::array<std::uint8_t, Capacity> bytes_{};

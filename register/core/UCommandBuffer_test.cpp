@@ -82,7 +82,7 @@ TEST(VerifyCommand, CarriesTheDataFieldAndTheResponseFromItsSequenceNumber)
     TCommandBuffer b = Transaction();
     // The digits "CB01" stand at an odd place of the text (AC B0 1x) and inside the signature.
     const std::string response = std::string("C4 03 AC B0 12 C5 04 00 00 12 67 CB 01 07 9E 30 ") + Signature48;
-    ASSERT_TRUE(b.BuildVerifyCommand(B(response.c_str())));
+    b.BuildVerifyCommand(B(response.c_str()));
     EXPECT_EQ(b.CommandText(),
               std::string("80 44 00 00 3D C8 02 03 D2 CE 02 14 30 CB 01 07 9E 30 ") + Signature48 + " 00 ");
 }
@@ -90,25 +90,26 @@ TEST(VerifyCommand, CarriesTheDataFieldAndTheResponseFromItsSequenceNumber)
 TEST(VerifyCommand, TakesATwoByteSequenceNumberAndAResponseWithoutOneWhole)
 {
     TCommandBuffer b = Transaction();
-    ASSERT_TRUE(b.BuildVerifyCommand(B("C4 01 41 CB 02 01 00 9E 01 55")));
+    b.BuildVerifyCommand(B("C4 01 41 CB 02 01 00 9E 01 55"));
     EXPECT_EQ(b.CommandText(), "80 44 00 00 0F C8 02 03 D2 CE 02 14 30 CB 02 01 00 9E 01 55 00 ");
 
     b = Transaction();
-    ASSERT_TRUE(b.BuildVerifyCommand(B("C4 01 41 9E 01 55")));
+    b.BuildVerifyCommand(B("C4 01 41 9E 01 55"));
     EXPECT_EQ(b.CommandText(), "80 44 00 00 0E C8 02 03 D2 CE 02 14 30 C4 01 41 9E 01 55 00 ");
 }
 
-TEST(VerifyCommand, ThatDoesNotFitLeavesTheTransactionAsItWas)
+TEST(VerifyCommand, ThatDoesNotFitIsARangeErrorAndLeavesTheTransactionAsItWas)
 {
     TCommandBuffer b;
     b.AddField(0xC0, std::string(200, 'x'));
     b.SetLc();
     const std::string before = b.CommandText();
     // 202 data bytes and 51 of the response reach position 258.
-    EXPECT_FALSE(b.BuildVerifyCommand(B((std::string("CB 01 07 9E 30 ") + Signature48).c_str()).substr(0, 51)));
+    EXPECT_THROW(b.BuildVerifyCommand(B((std::string("CB 01 07 9E 30 ") + Signature48).c_str()).substr(0, 51)),
+                 ERangeError);
     EXPECT_EQ(b.CommandText(), before);
     // 48 bytes end exactly at the Le position 255.
-    ASSERT_TRUE(b.BuildVerifyCommand(B((std::string("CB 01 07 9E 30 ") + Signature48).c_str()).substr(0, 48)));
+    b.BuildVerifyCommand(B((std::string("CB 01 07 9E 30 ") + Signature48).c_str()).substr(0, 48));
     EXPECT_EQ(b.WriteIndex(), 255u);
     EXPECT_EQ(b.Bytes()[4], 250);
 }

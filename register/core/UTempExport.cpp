@@ -175,8 +175,9 @@ void ExportPairNames(std::string_view chosen, std::string& sName, std::string& l
 {
     const std::size_t slash = chosen.find_last_of("\\/");
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    std::size_t dot = chosen.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart) dot = chosen.size();
+    // The first "." of the file's own name: one in a folder name is not the extension's.
+    std::size_t dot = chosen.find('.', nameStart);
+    if (dot == std::string_view::npos) dot = chosen.size();
     std::size_t stemEnd = dot;
     if (stemEnd > nameStart && (chosen[stemEnd - 1] == 'L' || chosen[stemEnd - 1] == 'S')) --stemEnd;
     const std::string stem(chosen.substr(0, stemEnd));

@@ -119,10 +119,11 @@ struct TMergeTarget {
 // without "</qsmParams>" are dropped. Every target gets each distinct block at most once.
 void MergeCertificates(std::string& pendingParams, TMergeTarget& s, TMergeTarget& l);
 
-// The names of the export pair for a chosen file: the "." that starts the extension is the
-// last one of the file-name part (none: the end of the name); an upper-case "L" or "S" right
-// before it is removed; "S" or "L" is placed there. "Kasse01L.xml", "Kasse01S.xml" and
-// "Kasse01.xml" all give "Kasse01S.xml" / "Kasse01L.xml".
+// The names of the export pair for a chosen file: the place is the first "." of the file-name
+// part (a "." in a folder name does not count; none: the end of the name); an upper-case "L" or
+// "S" right before it is removed; "S" or "L" is placed there. "Kasse01L.xml", "Kasse01S.xml"
+// and "Kasse01.xml" all give "Kasse01S.xml" / "Kasse01L.xml"; "Tag.1L.xml" gives
+// "TagS.1L.xml" / "TagL.1L.xml".
 void ExportPairNames(std::string_view chosen, std::string& sName, std::string& lName);
 
 } // namespace UTempExport

@@ -138,21 +138,25 @@ TEST(ExportPair, EachDistinctParameterBlockIsWrittenOncePerFile)
     EXPECT_EQ(l.Bytes(), Header + "<b/>" + Params("C1") + Params("C2") + Params("") + "</vantra>");
 }
 
-TEST(ExportPair, ThePairIsNamedFromTheLastDotOfTheFileName)
+TEST(ExportPair, ThePairIsNamedFromTheFirstDotOfTheFileName)
 {
-    std::string s, l;
-    for (const char* chosen : {"C:\\Export\\Kasse01L.xml", "C:\\Export\\Kasse01S.xml", "C:\\Export\\Kasse01.xml"}) {
+    // The chosen file, then the S and L names.
+    const char* const cases[][3] = {
+        {"C:\\Export\\Kasse01L.xml", "C:\\Export\\Kasse01S.xml", "C:\\Export\\Kasse01L.xml"},
+        {"C:\\Export\\Kasse01S.xml", "C:\\Export\\Kasse01S.xml", "C:\\Export\\Kasse01L.xml"},
+        {"C:\\Export\\Kasse01.xml", "C:\\Export\\Kasse01S.xml", "C:\\Export\\Kasse01L.xml"},
+        // Two dots in the name: the first; a dot in a folder name does not count.
+        {"C:\\Kasse.v2\\Tag.1L.xml", "C:\\Kasse.v2\\TagS.1L.xml", "C:\\Kasse.v2\\TagL.1L.xml"},
+        {"C:\\Export\\TagL.1.xml", "C:\\Export\\TagS.1.xml", "C:\\Export\\TagL.1.xml"},
+        // No dot in the name: the letter goes at its end.
+        {"C:\\Kasse.v2\\Journal", "C:\\Kasse.v2\\JournalS", "C:\\Kasse.v2\\JournalL"},
+        // A lower-case letter is part of the name.
+        {"C:\\Export\\Kassel.xml", "C:\\Export\\KasselS.xml", "C:\\Export\\KasselL.xml"},
+    };
+    for (const auto& [chosen, sName, lName] : cases) {
+        std::string s, l;
         ExportPairNames(chosen, s, l);
-        EXPECT_EQ(s, "C:\\Export\\Kasse01S.xml") << chosen;
-        EXPECT_EQ(l, "C:\\Export\\Kasse01L.xml") << chosen;
+        EXPECT_EQ(s, sName) << chosen;
+        EXPECT_EQ(l, lName) << chosen;
     }
-    ExportPairNames("C:\\Kasse.v2\\Tag.1L.xml", s, l);
-    EXPECT_EQ(s, "C:\\Kasse.v2\\Tag.1S.xml");
-    EXPECT_EQ(l, "C:\\Kasse.v2\\Tag.1L.xml");
-    ExportPairNames("C:\\Kasse.v2\\Journal", s, l);
-    EXPECT_EQ(s, "C:\\Kasse.v2\\JournalS");
-    EXPECT_EQ(l, "C:\\Kasse.v2\\JournalL");
-    // A lower-case letter is part of the name.
-    ExportPairNames("C:\\Export\\Kassel.xml", s, l);
-    EXPECT_EQ(s, "C:\\Export\\KasselS.xml");
 }

@@ -237,7 +237,7 @@ void SetLc() { Command().SetLc(); }
 
 TCommandBuffer& GetCommand() { return Command(); }
 
-bool BuildVerifyCommand(std::string_view response) { return Command().BuildVerifyCommand(response); }
+void BuildVerifyCommand(std::string_view response) { Command().BuildVerifyCommand(response); }
 
 int SendCommand(std::string& response, const UXML_Export::TJournalMark& start)
 {
@@ -256,11 +256,9 @@ int SendCommand(std::string& response, const UXML_Export::TJournalMark& start)
     RecordAnswer(response, start);
     if (!UDebugHold::GetCheckVer()) return result;
 
-    // The verification data: the unedited data field of the buffer and the response.
-    if (!BuildVerifyCommand(UHexASCII::HexTextToBytes(UHexASCII::RemoveBlanks(response)))) {
-        ReportFailure();
-        return -1;
-    }
+    // The verification data: the unedited data field of the buffer and the response. Data that
+    // does not fit raises the range error; the transaction is recorded already.
+    BuildVerifyCommand(UHexASCII::HexTextToBytes(UHexASCII::RemoveBlanks(response)));
     std::string verifyResponse;
     result = Exchange(UDebugHold::GetCheckManVer(), "VERIFY SIGNATURE", verifyResponse);
     if (result >= 0) {

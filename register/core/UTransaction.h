@@ -40,7 +40,8 @@ constexpr std::int32_t ColorCardLabel = 0xFF0000;
 // (and verified it, when asked); negative when the hash, the exchange or the verification
 // failed (the monitor shows the error text and the receipt turns orange red). A field that
 // does not fit the buffer raises the range error: nothing is sent, the journal elements are
-// closed.
+// closed. Verification data that does not fit raises it too, once the signed transaction is
+// recorded in the journals; no verification is sent.
 int SendTransaction(bool training, bool vatAddon);
 
 // CLA 80, INS 40, P1 00, P2 00, the rest 0, write index 5; TransactionText and the QR payload
@@ -70,14 +71,15 @@ void SetLc();
 // The buffer with its write index (the report commands set their header and fields in it).
 TCommandBuffer& GetCommand();
 
-// Turns the buffer into the verification command for the card's response (bytes); false,
-// and nothing changed, when it does not fit the buffer.
-bool BuildVerifyCommand(std::string_view response);
+// Turns the buffer into the verification command for the card's response (bytes). When it
+// does not fit the buffer, the range error is raised and nothing changes.
+void BuildVerifyCommand(std::string_view response);
 
 // Sends the buffer (held for editing in the debug window when its transaction box is
 // ticked), records the exchange and runs the verification when asked. The response text
-// comes back in `response`. Result: the last SEND_CARD_APDU result; -1 when the verification
-// data did not fit. `start` marks where the transaction began in the journals: when the answer
+// comes back in `response`. Result: the last SEND_CARD_APDU result. Verification data that does
+// not fit the buffer raises the range error after the transaction was recorded: nothing more
+// is sent and the receipt keeps its colour. `start` marks where the transaction began in the journals: when the answer
 // cannot be recorded (a full disk), the transaction is closed as one without an answer or,
 // when not even that can be written, taken out again from there, and the error goes on.
 int SendCommand(std::string& response, const UXML_Export::TJournalMark& start);

@@ -25,6 +25,7 @@
 #include "register/core/TestRegisterHost.h"
 #include "register/core/URegisterCore.h"
 #include "register/core/UTransaction.h"
+#include "register/core/Ubase64.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MonitorText.h"
@@ -470,8 +471,9 @@ TEST_F(Transaction, ATwoByteSequenceNumberVerifies)
 
 // Six VAT containers with negative turnovers fill 186 data bytes; the card's answer from its
 // sequence number on (with the debug hash, 75 bytes) would take the verification past the
-// buffer: it is not sent and counts as failed.
-TEST_F(Transaction, VerificationDataThatDoesNotFitIsSkippedAndFails)
+// buffer: the range error, as for any field that does not fit. The signed sale stays recorded
+// and shown; no verification is sent and the receipt keeps its colour.
+TEST_F(Transaction, VerificationDataThatDoesNotFitIsARangeErrorAfterTheSaleIsRecorded)
 {
     StartSim("--fresh active --debug-hash");
     host.rates = {0.19, 0.19, 0.19, 0.19, 0.19, 0.19};
@@ -479,18 +481,40 @@ TEST_F(Transaction, VerificationDataThatDoesNotFitIsSkippedAndFails)
     AddItemData("1", "", "Retoure", false, false, false,
                 {"-5000000", "-5000000", "-5000000", "-5000000", "-5000000", "-5000000"});
     debug.ver = true;
-    int result = 0;
-    EXPECT_NO_THROW(result = SendTransaction(false, false));
-    EXPECT_EQ(result, -1);
+    std::string error = "(nothing raised)";
+    try {
+        SendTransaction(false, false);
+    } catch (const ERangeError& e) {
+        error = e.Message();
+    }
+    EXPECT_EQ(error, "Fehler bei Bereichsprüfung");
     const Cmds sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].substr(0, 15), "80 40 00 00 BA ");
     EXPECT_EQ(sent[0].substr(sent[0].find("E6 ")), "E6 16 D8 04 50 00 00 0D D9 04 50 00 00 0C DA 04 07 98 31 9D "
                                                    "DB 02 19 00 00");
-    EXPECT_EQ(AnswerTo("80 40").substr(SimIdentity.size() + 1 + 9, 6), "9E 30 ");
-    EXPECT_NE(AnswerTo("80 40").find(" 9A 14 "), std::string::npos);
-    EXPECT_EQ(host.colors, std::vector<std::int32_t>{0x3366FF});
-    EXPECT_EQ(LastMonitorLine(), "\tAntwort: Fehler");
+    // The answer: identity, CB 01 01, 9E 30 and the signature, 9A 14 and the card's hash.
+    const std::string answer = AnswerTo("80 40");
+    const std::size_t sig = SimIdentity.size() + 16, hash = sig + 48 * 3 + 6;
+    ASSERT_EQ(answer.substr(sig - 16, 16) + answer.substr(hash - 7, 7), " CB 01 01 9E 30  9A 14 ");
+    EXPECT_TRUE(host.colors.empty());
+    EXPECT_EQ(LastMonitorLine(), "\tAntwort: " + UHexASCII::RemoveBlanks(answer));
+    EXPECT_EQ(TransactionText().substr(TransactionText().rfind("\r\n")), "\r\nTransaktionsnummer: 1");
+    // Both journals hold the whole sale and close it.
+    const std::string sName = core.Journal().datedSName, lName = core.Journal().datedLName;
+    UXML_Export::CloseJournal();
+    const std::string sFile = ReadAll(sName), lFile = ReadAll(lName);
+    const auto base64 = [](const std::string& hex) {
+        return Ubase64::Base64EncodeText(UHexASCII::HexTextToBytes(hex));
+    };
+    EXPECT_EQ(sFile.substr(sFile.find("<transactionRequest>")),
+              "<transactionRequest>" + base64(sent[0].substr(15, sent[0].size() - 18)) +
+                  "</transactionRequest><transactionResponse>" + base64(answer) +
+                  "</transactionResponse></transactionEncoded></vantra>");
+    EXPECT_EQ(lFile.substr(lFile.find("<seqNoTransaction>")),
+              "<seqNoTransaction>1</seqNoTransaction><sig>" + UHexASCII::RemoveBlanks(answer.substr(sig, 143)) +
+                  "</sig><debugHashTransaction>" + UHexASCII::RemoveBlanks(answer.substr(hash, 59)) +
+                  "</debugHashTransaction></transaction></vantra>");
 }
 
 // Six containers of 39 bytes: the sixth would end past the 250 data bytes.

@@ -131,9 +131,9 @@ void CloseJournal();
 // Flushes the dated files to disk (end of every transaction and report block).
 void SyncJournal();
 
-// Makes the pair of the chosen file the export pair. Its names come from the last "." of the
-// file-name part: "Kasse01L.xml", "Kasse01S.xml" and "Kasse01.xml" all give Kasse01S.xml and
-// Kasse01L.xml. New: both files are created (replacing existing ones) with the header, the
+// Makes the pair of the chosen file the export pair. Its names come from the first "." of the
+// file-name part (UTempExport::ExportPairNames): "Kasse01L.xml", "Kasse01S.xml" and
+// "Kasse01.xml" all give Kasse01S.xml and Kasse01L.xml. New: both files are created (replacing existing ones) with the header, the
 // pending texts so far, the card parameter block and "</vantra>". Not new: a file that exists
 // is left as it is (the next flush fills it); one that cannot be opened is created with the
 // header, its pending text and "</vantra>", and when both are created the parameter block
