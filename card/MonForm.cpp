@@ -154,6 +154,13 @@ void TMonForm::EndBatch()
     Mess->Lines().EndUpdate();
 }
 
+void TMonForm::ShowCollected()
+{
+    if (!Visible() || !Mess->Updating()) return;
+    UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
+    Mess->ApplyCollected();
+}
+
 void TMonForm::ClearLog() { Mess->SetText(""); }
 
 void TMonForm::SendToHost(UINT msg)

@@ -54,6 +54,11 @@ class TMonForm : public TForm {
     // hold's timer comes with the waiting messages.
     void BeginBatch();
     void EndBatch();
+    // Shows the lines collected so far as one edit, the view scrolled to the last, and goes on
+    // collecting; the window repaints with the messages handled next. An export calls it where
+    // it lets the application's messages through (between chained blocks), so a long chain
+    // shows each block's lines while it runs. A hidden window goes on holding them.
+    void ShowCollected();
     static constexpr ULONGLONG ShowInterval = 100; // ms
 
     // Card events of the connector.
@@ -79,8 +84,8 @@ private:
     // While the window is hidden its lines and trims are collected (an edit of a hidden rich
     // edit still costs milliseconds) and shown as one edit when it is shown; anything that
     // reads the window meanwhile sees them first. A shown window holds them the same way
-    // between exports in quick succession, until its timer, its painting or anything that
-    // reads or changes it.
+    // between exports in quick succession, until its timer, its painting, anything that reads
+    // or changes it, or the next point where an export lets messages through (ShowCollected).
     void Hold();
     void EndHold();
     void HoldTimerTimer(TObject* sender);
