@@ -113,11 +113,14 @@ TEST_F(Cardmonitor, StartCardWithoutAnyReaderAnswersMinusTwo)
 
 TEST_F(Cardmonitor, SendWithoutACardFailsWithAnEmptyText)
 {
-    const char* out = "unchanged";
-    EXPECT_EQ(qsm.SEND_CARD_APDU("00 A4 00 0C 02 3F 00", &out), -1);
-    ASSERT_NE(out, nullptr);
-    EXPECT_STREQ(out, "");
-    EXPECT_NE(QsmToolDll::MonitorText().find("Card,APDU;00 A4 00 0C 02 3F 00"), std::string::npos);
+    for (auto send : {qsm.SEND_CARD_APDU, qsm.STATE_SEND_CARD_APDU}) {
+        qsm.RESET_DEBUGWINDOW();
+        const char* out = "unchanged";
+        EXPECT_EQ(send("00 A4 00 0C 02 3F 00", &out), -1);
+        ASSERT_NE(out, nullptr);
+        EXPECT_STREQ(out, "");
+        EXPECT_EQ(Lines(QsmToolDll::MonitorText()), std::vector<std::string>{"Card,APDU;00 A4 00 0C 02 3F 00"});
+    }
 }
 
 namespace {
