@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "card/MonForm.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MonitorText.h"
 #include "tests/support/QsmToolDll.h"
@@ -36,8 +35,6 @@ std::map<std::string, std::string> g_special; // command prefix -> answer, set b
 // Gets a message posted for each chained block the card receives (0: none); the library
 // handles it where it lets messages through after that block.
 std::atomic<HWND> g_blockObserver{nullptr};
-bool g_timerCame = false;
-void CALLBACK TimerCame(HWND, UINT, UINT_PTR, DWORD) { g_timerCame = true; }
 
 // A version 2.3 card with three files in EC01, listed in two answers, and a hash of 64 bytes;
 // a test's special answers come first.
@@ -135,12 +132,9 @@ TEST_F(ScriptedCardTest, TheMonitorShowsEachChainedBlockWhileTheChainRuns)
     Special("00 2A 90 80", Filler(20) + " 90 00");
     qsm_->SET_DEBUGWINDOW(1, 1);
     qsm_->RESET_DEBUGWINDOW();
-    // Exports in quick succession are held together until the hold's timer comes: a timer as
-    // long, set after it, comes after it, and the chain starts on a monitor that holds nothing.
-    g_timerCame = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(TMonForm::ShowInterval), &TimerCame);
-    ASSERT_TRUE(MessageHost::PumpUntil([] { return g_timerCame; }, 10000));
-    KillTimer(nullptr, timer);
+    // Exports in quick succession are held together until the host handles its messages: the
+    // chain starts on a monitor that holds nothing.
+    MessageHost::Pump(0);
     MessageHost observer;
     std::vector<std::vector<std::string>> seen;
     observer.OnMessage = [&](UINT) { seen.push_back(MonitorText::Lines(QsmToolDll::MonitorText())); };
