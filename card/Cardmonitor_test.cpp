@@ -188,6 +188,8 @@ TEST_F(Cardmonitor, LinesHeldWhileShownAreShownWhenMessagesAreHandled)
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
         DispatchMessageA(&msg);
     HWND log = QsmToolDll::MonitorLog();
+    // Handled without painting (a mass run), the lines are on the screen all the same.
+    EXPECT_FALSE(GetUpdateRect(log, nullptr, FALSE));
     monitorEdits = 0;
     monitorProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(log, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));

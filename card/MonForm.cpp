@@ -85,6 +85,13 @@ void TMonForm::EndHold()
     UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
     Mess->Lines().EndUpdate();
     lastShown_ = GetTickCount64();
+    PaintNow();
+}
+
+void TMonForm::PaintNow()
+{
+    // What went into the window is on the screen before the library goes on.
+    if (Visible() && Mess->HandleAllocated()) UpdateWindow(Mess->Handle());
 }
 
 void TMonForm::ClearClick(TObject*) { ClearLog(); }
@@ -156,6 +163,7 @@ void TMonForm::EndBatch()
         }
     }
     Mess->Lines().EndUpdate();
+    if (batches_ == 0 && !held_) PaintNow();
 }
 
 void TMonForm::ShowCollected()
@@ -163,6 +171,7 @@ void TMonForm::ShowCollected()
     if (!Visible() || !Mess->Updating()) return;
     UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
     Mess->ApplyCollected();
+    PaintNow();
 }
 
 void TMonForm::ClearLog() { Mess->SetText(""); }

@@ -55,7 +55,7 @@ class TMonForm : public TForm {
     void BeginBatch();
     void EndBatch();
     // Shows the lines collected so far as one edit, the view scrolled to the last, and goes on
-    // collecting; the window repaints with the messages handled next. An export calls it where
+    // collecting; the window repaints at once. An export calls it where
     // it lets the application's messages through (between chained blocks), so a long chain
     // shows each block's lines while it runs. A hidden window goes on holding them.
     void ShowCollected();
@@ -90,6 +90,8 @@ private:
     void Hold();
     void EndHold();
     void PostShowHeld();
+    // Each edit that shows lines repaints the window at once, as a line appended alone would.
+    void PaintNow();
 
     static constexpr ULONGLONG ShowInterval = 100; // ms
     static constexpr UINT WM_SHOW_HELD = WM_APP + 1;
