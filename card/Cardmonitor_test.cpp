@@ -113,11 +113,14 @@ TEST_F(Cardmonitor, StartCardWithoutAnyReaderAnswersMinusTwo)
 
 TEST_F(Cardmonitor, SendWithoutACardFailsWithAnEmptyText)
 {
-    const char* out = "unchanged";
-    EXPECT_EQ(qsm.SEND_CARD_APDU("00 A4 00 0C 02 3F 00", &out), -1);
-    ASSERT_NE(out, nullptr);
-    EXPECT_STREQ(out, "");
-    EXPECT_NE(QsmToolDll::MonitorText().find("Card,APDU;00 A4 00 0C 02 3F 00"), std::string::npos);
+    for (auto send : {qsm.SEND_CARD_APDU, qsm.STATE_SEND_CARD_APDU}) {
+        qsm.RESET_DEBUGWINDOW();
+        const char* out = "unchanged";
+        EXPECT_EQ(send("00 A4 00 0C 02 3F 00", &out), -1);
+        ASSERT_NE(out, nullptr);
+        EXPECT_STREQ(out, "");
+        EXPECT_EQ(Lines(QsmToolDll::MonitorText()), std::vector<std::string>{"Card,APDU;00 A4 00 0C 02 3F 00"});
+    }
 }
 
 namespace {
@@ -127,7 +130,7 @@ WNDPROC monitorProc = nullptr;
 
 LRESULT CALLBACK CountingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_SETTEXT || msg == EM_REPLACESEL) ++monitorEdits;
+    if (msg == WM_SETTEXT || msg == EM_REPLACESEL || msg == EM_STREAMIN) ++monitorEdits;
     return CallWindowProcA(monitorProc, w, msg, wp, lp);
 }
 
@@ -172,21 +175,26 @@ TEST_F(Cardmonitor, AHeldMonitorShowsWhatItWouldHaveShownAtOnce)
     EXPECT_EQ(run(Hidden), atOnce);
 }
 
-// Lines held by a shown monitor reach the window when messages are handled, without a read.
+// Lines held by a shown monitor are in the window once the host has handled its messages one
+// time, as a mass run does (no painting, no wait for a timer): reading it then edits nothing.
 TEST_F(Cardmonitor, LinesHeldWhileShownAreShownWhenMessagesAreHandled)
 {
+    std::vector<std::string> lines;
+    for (int n = 0; n < 50; ++n) {
+        lines.push_back("Zeile " + std::to_string(n));
+        qsm.TYPE_DEBUGWINDOW(lines.back().c_str());
+    }
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+        DispatchMessageA(&msg);
     HWND log = QsmToolDll::MonitorLog();
+    // Handled without painting (a mass run), the lines are on the screen all the same.
+    EXPECT_FALSE(GetUpdateRect(log, nullptr, FALSE));
     monitorEdits = 0;
     monitorProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(log, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
-    const int lines = 50;
-    for (int n = 0; n < lines; ++n)
-        qsm.TYPE_DEBUGWINDOW(("Zeile " + std::to_string(n)).c_str());
-    // One edit a line: none was held (a machine slow enough to take the hold's interval).
-    const int edits = monitorEdits;
-    if (edits < lines) {
-        EXPECT_TRUE(MessageHost::PumpUntil([&] { return monitorEdits > edits; }, 5000));
-    }
+    const std::string text = QsmToolDll::MonitorText();
     SetWindowLongPtrA(log, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(monitorProc));
-    EXPECT_EQ(Lines(QsmToolDll::MonitorText()).back(), "Zeile 49");
+    EXPECT_EQ(monitorEdits, 0);
+    EXPECT_EQ(Lines(text), lines);
 }

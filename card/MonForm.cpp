@@ -50,36 +50,48 @@ void TMonForm::FormCreate(TObject*)
         EndHold();
         if (shown) shown(sender);
     };
-    holdTimer_ = new TTimer(this);
-    holdTimer_->SetEnabled(false);
-    holdTimer_->SetInterval(static_cast<unsigned>(ShowInterval));
-    holdTimer_->OnTimer = [this](TObject* sender) { HoldTimerTimer(sender); };
+    HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
+        if (m.Msg != WM_SHOW_HELD) {
+            inherited(m);
+            return;
+        }
+        showPosted_ = false;
+        // A window hidden meanwhile goes on holding until it is shown.
+        if (Visible()) EndHold();
+    });
 }
 
 void TMonForm::FormDestroy(TObject*) { logging_ = false; }
 
 void TMonForm::Hold()
 {
-    if (held_) return;
-    held_ = true;
-    Mess->Lines().BeginUpdate();
+    if (!held_) {
+        held_ = true;
+        Mess->Lines().BeginUpdate();
+    }
+    if (Visible()) PostShowHeld();
+}
+
+void TMonForm::PostShowHeld()
+{
+    // One message waits at a time; it shows whatever is held when it comes.
+    if (!showPosted_) showPosted_ = PostMessageA(Handle(), WM_SHOW_HELD, 0, 0) != FALSE;
 }
 
 void TMonForm::EndHold()
 {
-    holdTimer_->SetEnabled(false);
     if (!held_) return;
     held_ = false;
     UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
     Mess->Lines().EndUpdate();
     lastShown_ = GetTickCount64();
+    PaintNow();
 }
 
-void TMonForm::HoldTimerTimer(TObject*)
+void TMonForm::PaintNow()
 {
-    // A window hidden meanwhile goes on holding until it is shown.
-    if (Visible()) EndHold();
-    else holdTimer_->SetEnabled(false);
+    // What went into the window is on the screen before the library goes on.
+    if (Visible() && Mess->HandleAllocated()) UpdateWindow(Mess->Handle());
 }
 
 void TMonForm::ClearClick(TObject*) { ClearLog(); }
@@ -146,12 +158,20 @@ void TMonForm::EndBatch()
     if (batches_ > 0 && --batches_ == 0 && !held_ && Visible()) {
         if (GetTickCount64() - lastShown_ < ShowInterval) {
             Hold();
-            holdTimer_->SetEnabled(true);
         } else {
             lastShown_ = GetTickCount64();
         }
     }
     Mess->Lines().EndUpdate();
+    if (batches_ == 0 && !held_) PaintNow();
+}
+
+void TMonForm::ShowCollected()
+{
+    if (!Visible() || !Mess->Updating()) return;
+    UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
+    Mess->ApplyCollected();
+    PaintNow();
 }
 
 void TMonForm::ClearLog() { Mess->SetText(""); }

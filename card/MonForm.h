@@ -50,11 +50,15 @@ class TMonForm : public TForm {
     // collected and shown at that EndBatch, as one edit of the window; the text, the colours,
     // the trims and the scroll position come out as if each line had been shown at once.
     // Exports that follow each other within ShowInterval of the last edit (a mass run) are
-    // held together and shown when the window paints or is read, or at the latest when the
-    // hold's timer comes with the waiting messages.
+    // held together and shown as one edit when the window paints or is read, or at the latest
+    // where the host next handles its messages (a message the hold posts to the window).
     void BeginBatch();
     void EndBatch();
-    static constexpr ULONGLONG ShowInterval = 100; // ms
+    // Shows the lines collected so far as one edit, the view scrolled to the last, and goes on
+    // collecting; the window repaints at once. An export calls it where
+    // it lets the application's messages through (between chained blocks), so a long chain
+    // shows each block's lines while it runs. A hidden window goes on holding them.
+    void ShowCollected();
 
     // Card events of the connector.
     void pcsc2CardInserted(TPCSCConnector* sender);
@@ -79,16 +83,23 @@ private:
     // While the window is hidden its lines and trims are collected (an edit of a hidden rich
     // edit still costs milliseconds) and shown as one edit when it is shown; anything that
     // reads the window meanwhile sees them first. A shown window holds them the same way
-    // between exports in quick succession, until its timer, its painting or anything that
-    // reads or changes it.
+    // between exports in quick succession, until its painting, anything that reads or changes
+    // it, the next point where an export lets messages through (ShowCollected), or at the
+    // latest the host's next handling of its messages: a shown window's hold posts
+    // WM_SHOW_HELD to itself, and its handler shows what is held.
     void Hold();
     void EndHold();
-    void HoldTimerTimer(TObject* sender);
+    void PostShowHeld();
+    // Each edit that shows lines repaints the window at once, as a line appended alone would.
+    void PaintNow();
+
+    static constexpr ULONGLONG ShowInterval = 100; // ms
+    static constexpr UINT WM_SHOW_HELD = WM_APP + 1;
 
     bool logging_ = false;
     bool held_ = false;
     bool inLog_ = false;
+    bool showPosted_ = false;
     int batches_ = 0;
     ULONGLONG lastShown_ = 0;
-    TTimer* holdTimer_ = nullptr;
 };

@@ -41,7 +41,7 @@ QSM_API std::int32_t __stdcall SEND_CARD_APDU(const char* command, const char** 
 
 QSM_API std::int32_t __stdcall STATE_SEND_CARD_APDU(const char* command, const char** response)
 {
-    return Guarded<std::int32_t>(qrFailed, [&] {
+    const std::int32_t rc = Guarded<std::int32_t>(qrFailed, [&] {
         TCardModule& m = Module();
         if (m.Busy) return qrBusy;
         TBusyGuard busy(m);
@@ -57,6 +57,10 @@ QSM_API std::int32_t __stdcall STATE_SEND_CARD_APDU(const char* command, const c
         if (response) *response = out;
         return qrOk;
     });
+    // A failed exchange hands out the empty text, as SEND_CARD_APDU does: a host never reads
+    // a pointer the export did not set.
+    if (rc == qrFailed && response) *response = kEmpty;
+    return rc;
 }
 
 QSM_API std::int32_t __stdcall GET_CARDSYS_INFO(const char** report)

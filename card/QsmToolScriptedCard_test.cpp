@@ -1,9 +1,11 @@
 // Answers the simulated card never gives, played by the test's own card through the virtual
 // reader: a hash of the wrong size, a KORVA listing that continues, a card of version 2.3,
 // answers of the status word alone, status bytes at the start of data, answers far longer
-// than a card means, a refused key and a card without the KORVA subdirectory.
+// than a card means, a refused key and a card without the KORVA subdirectory; and a card that
+// lets the test read the monitor between chained blocks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/MessageHost.h"
+#include "tests/support/MonitorText.h"
 #include "tests/support/QsmToolDll.h"
 #include "tests/support/ScriptedCard.h"
 #include "tests/support/SimCard.h"
@@ -29,11 +32,16 @@ std::string Filler(std::size_t n, const char* byte = "C3")
 
 std::mutex g_mu;
 std::map<std::string, std::string> g_special; // command prefix -> answer, set by a test
+// Gets a message posted for each chained block the card receives (0: none); the library
+// handles it where it lets messages through after that block.
+std::atomic<HWND> g_blockObserver{nullptr};
 
 // A version 2.3 card with three files in EC01, listed in two answers, and a hash of 64 bytes;
 // a test's special answers come first.
 std::string Answer(const std::string& command, std::string& selected)
 {
+    if (HWND observer = g_blockObserver; observer && command.rfind("10 ", 0) == 0)
+        PostMessageA(observer, WM_USER + 1, 0, 0);
     {
         std::lock_guard<std::mutex> lock(g_mu);
         for (const auto& [prefix, answer] : g_special)
@@ -117,6 +125,32 @@ TEST_F(ScriptedCardTest, AHashOfAnyOtherSizeThan20BytesIsRefusedAndNothingWritte
         EXPECT_EQ(buffer, std::vector<std::uint8_t>(64, 0xA5)) << length;
         EXPECT_EQ(count, length);
     }
+}
+
+TEST_F(ScriptedCardTest, TheMonitorShowsEachChainedBlockWhileTheChainRuns)
+{
+    Special("00 2A 90 80", Filler(20) + " 90 00");
+    qsm_->SET_DEBUGWINDOW(1, 1);
+    qsm_->RESET_DEBUGWINDOW();
+    // Exports in quick succession are held together until the host handles its messages: the
+    // chain starts on a monitor that holds nothing.
+    MessageHost::Pump(0);
+    MessageHost observer;
+    std::vector<std::vector<std::string>> seen;
+    observer.OnMessage = [&](UINT) { seen.push_back(MonitorText::Lines(QsmToolDll::MonitorText())); };
+    g_blockObserver = observer.Handle();
+    const std::string data(300, 'd');
+    std::uint8_t hash[20] = {};
+    std::int32_t count = 300;
+    EXPECT_EQ(qsm_->HASH_DATA(reinterpret_cast<const std::uint8_t*>(data.data()), hash, &count), 0);
+    g_blockObserver = nullptr;
+    qsm_->SET_DEBUGWINDOW(0, 0);
+    const std::string block = "Card,APDU;10 2A 90 80 80 " + Filler(128, "64") + " 00";
+    Cmds lines{"Card,APDU;00 A4 00 0C 02 11 10", "Result;   90 00", "Berechne Hash", block, "Result;   90 00"};
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], lines);
+    lines.insert(lines.end(), {block, "Result;   90 00"});
+    EXPECT_EQ(seen[1], lines);
 }
 
 TEST_F(ScriptedCardTest, KorvaListingFollowsTheContinuation)

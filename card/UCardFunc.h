@@ -76,8 +76,9 @@ TCardModule& Module();
 void ReleaseModule();
 
 // Holds the monitor's lines for one export (TMonForm::BeginBatch): what the export logs is
-// shown when it returns, as one edit. Does nothing while the module does not exist yet, or
-// when it went during the export.
+// shown when it returns, as one edit, and a chained export shows what it has logged so far
+// between its blocks. Does nothing while the module does not exist yet, or when it went
+// during the export.
 class TExportLines {
 public:
     TExportLines();

@@ -1,5 +1,6 @@
 // Signing, verification and hashing on the card. Long data goes to the card as a chain of
-// command blocks; between blocks the application's pending messages are processed.
+// command blocks; between blocks the monitor shows the block's lines and the application's
+// pending messages are processed.
 // Each operation answers qrOk, qrBusy (nothing sent) or qrFailed (card/exports/QsmTool.h).
 #pragma once
 
@@ -26,5 +27,6 @@ std::int32_t HashData(TCardModule& m, std::string_view data, std::string& hash);
 
 constexpr std::size_t kHashBytes = 20;
 
-// Lets the application process its pending messages (a WM_QUIT is left for its own loop).
-void ProcessPendingMessages();
+// Between two chained blocks: the monitor shows the lines logged so far, then the
+// application processes its pending messages (a WM_QUIT is left for its own loop).
+void ProcessPendingMessages(TCardModule& m);

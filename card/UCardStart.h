@@ -16,5 +16,7 @@ std::int32_t ProbeCardVersion(TCardModule& m);
 bool SelectQsmApplication(TCardModule& m);
 void DisconnectCard(TCardModule& m);
 // Returns qrOk, qrBusy or the failing step (TCardSysInfoStep); `report` gets the report
-// gathered so far. A size of more than 8 hex digits (a 32-bit count) fails its step.
+// gathered so far. A size is the card's whole answer read as one hex number of any length
+// (HEX_TO_DEC: "00 00 BC 00" -> "00048128"); an answer without data fails its step, and so
+// does a serial-number answer too short to hold hex digits 21 to 32.
 std::int32_t GetCardSysInfo(TCardModule& m, std::string& report);

@@ -1,6 +1,7 @@
 // The frame of every export: no exception ever crosses the library boundary; a failure
 // becomes the export's error code, and its text goes to the debugger's output. The lines the
-// export writes to the card monitor are shown together when it returns.
+// export writes to the card monitor are shown together when it returns, or earlier where it
+// lets messages through between chained blocks.
 #pragma once
 
 #include <windows.h>

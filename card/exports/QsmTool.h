@@ -63,6 +63,9 @@ QSM_API std::int32_t __stdcall START_CARD();
 QSM_API void __stdcall RESET_CARD();
 QSM_API void __stdcall DISCONNECT_CARD();
 QSM_API void __stdcall HEX_TO_DEC(const char** result, const char* hex);
+// The card's whole answer as hex text, status word included, except that an answer of "90 00"
+// alone is handed out empty: 0. Busy: 1, *response untouched. No answer at all (no card, a
+// command too long to send): -1 and *response the empty text.
 QSM_API std::int32_t __stdcall STATE_SEND_CARD_APDU(const char* command, const char** response);
 QSM_API void __stdcall SW_VERSION(const char** result);
 QSM_API std::int32_t __stdcall SET_APPL_HANDLE(HWND host);
