@@ -482,7 +482,9 @@ void AnimHideForm(TsSkinProvider& provider)
     TsSkinManager* manager = provider.SkinManager();
     if (!manager) return;
     const TvxFormAnimation& hide = manager->AnimEffects().FormHide;
-    AnimationRunning = true;
+    // Set while the snapshot is made; an animation that had set it before (this hide runs
+    // inside it) keeps it set afterwards.
+    const bool outer = std::exchange(AnimationRunning, true);
     std::unique_ptr<TBitmap> snapshot;
     if (form->InState(csDestroying)) {
         provider.PaintAll();
@@ -493,7 +495,7 @@ void AnimHideForm(TsSkinProvider& provider)
     } else {
         snapshot = FormSnapshot(provider);
     }
-    AnimationRunning = false;
+    AnimationRunning = outer;
     if (!snapshot) return;
     RECT r{};
     GetWindowRect(form->Handle(), &r);

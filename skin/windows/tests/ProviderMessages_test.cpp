@@ -529,7 +529,8 @@ TEST_F(ProviderBorderMessages, ARightClickOnTheBorderOutsideTheFormOpensNoWindow
 }
 
 // An unskinned form (its section missing from the skin) still fades out when it is hidden, also
-// while another animation runs (it waits for that one before its layered style goes).
+// while another animation runs: that one keeps its flag, and the hide waits for it (here it ends
+// with the first message handled meanwhile) before its layered style goes.
 TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
 {
     manager->AnimEffects().FormHide.Time = 100;
@@ -538,9 +539,17 @@ TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
     provider->SkinData().UpdateIndexes();
     ASSERT_FALSE(provider->IsSkinned());
     old->Clear();
+    MessageHost outerAnimation;
+    bool hiding = true, waited = false;
+    outerAnimation.OnMessage = [&](UINT) {
+        waited = hiding && AnimationRunning && AnimationWindow != nullptr;
+        AnimationRunning = false;
+    };
+    PostMessageA(outerAnimation.Handle(), WM_USER, 0, 0);
     AnimationRunning = true;
     form->Hide();
-    EXPECT_FALSE(AnimationRunning);
+    hiding = false;
+    EXPECT_TRUE(waited);
     AnimationRunning = false;
     EXPECT_GE(old->Count(WM_WINDOWPOSCHANGED), 1);
     EXPECT_NE(AnimationWindow, nullptr);
