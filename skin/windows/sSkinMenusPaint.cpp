@@ -108,7 +108,7 @@ void TsSkinableMenus::PaintExtraLine(TsMenuInfo& info, const TMenuItem* first)
     const TFont& f = owner_->MenuSupport().ExtraLineFont;
     LOGFONTA lf{};
     lf.lfHeight = f.Height();
-    lf.lfEscapement = lf.lfOrientation = 900; // reading from bottom to top
+    lf.lfEscapement = lf.lfOrientation = -2700; // reading from bottom to top
     lf.lfWeight = FW_NORMAL;
     lf.lfItalic = (f.Style() & fsItalic) != 0;
     lf.lfUnderline = (f.Style() & fsUnderline) != 0;
