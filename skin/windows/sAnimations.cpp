@@ -482,7 +482,9 @@ void AnimHideForm(TsSkinProvider& provider)
     TsSkinManager* manager = provider.SkinManager();
     if (!manager) return;
     const TvxFormAnimation& hide = manager->AnimEffects().FormHide;
-    AnimationRunning = true;
+    // Set while the hide is prepared; an animation that had set it before (this hide runs
+    // inside it) keeps it set afterwards.
+    const bool outer = std::exchange(AnimationRunning, true);
     std::unique_ptr<TBitmap> snapshot;
     if (form->InState(csDestroying)) {
         provider.PaintAll();
@@ -493,8 +495,10 @@ void AnimHideForm(TsSkinProvider& provider)
     } else {
         snapshot = FormSnapshot(provider);
     }
-    AnimationRunning = false;
-    if (!snapshot) return;
+    if (!snapshot) {
+        AnimationRunning = outer;
+        return;
+    }
     RECT r{};
     GetWindowRect(form->Handle(), &r);
     int x = r.left, y = r.top;
@@ -508,6 +512,7 @@ void AnimHideForm(TsSkinProvider& provider)
     TForm* copy = NewCopyWindow();
     copy->SetBounds(x, y, snapshot->Width(), snapshot->Height());
     StartHideAnimation(copy, std::move(snapshot), hide.Time, 255, hide.Mode);
+    AnimationRunning = outer;
 }
 
 void StartHideAnimation(TForm* copy, std::unique_ptr<TBitmap> snapshot, int time, int startAlpha, int mode)

@@ -72,12 +72,12 @@ void TsSkinableMenus::BuildBackground(TsMenuInfo& info, const TMenuItem* first, 
     const int border = SkinBorderWidth();
     const int extra = ExtraLineWidth(&info);
     regionRects_.clear();
+    // Without a MAINMENU section the popup is plain (the menu colour, no border image); the
+    // glyph column strip and the extra line are laid over it all the same.
     const int section = owner_->GetSkinIndex("MAINMENU");
-    if (!owner_->IsValidSkinIndex(section)) {
-        FillDC(bmp->Canvas().Handle(), all, clMenu);
-        return;
-    }
-    PaintSectionBackground(bmp, all, TsCacheInfo{}, owner_, section, 0);
+    const bool skinned = owner_->IsValidSkinIndex(section);
+    if (skinned) PaintSectionBackground(bmp, all, TsCacheInfo{}, owner_, section, 0);
+    else FillDC(bmp->Canvas().Handle(), all, clMenu);
     const std::string& icoLine = owner_->MenuSupport().IcoLineSkin;
     if (const int ico = icoLine.empty() ? -1 : owner_->GetSkinIndex(icoLine); owner_->IsValidSkinIndex(ico)) {
         auto strip = CreateBmp24(m.glyphWidth + 2 * Margin, std::max(all.Bottom - 2 * border, 1));
@@ -85,7 +85,7 @@ void TsSkinableMenus::BuildBackground(TsMenuInfo& info, const TMenuItem* first, 
         BitBlt(bmp->Canvas().Handle(), border + extra, border, strip->Width(), strip->Height(),
                strip->Canvas().Handle(), 0, 0, SRCCOPY);
     }
-    const int mask = owner_->GetMaskIndex(section, "MAINMENU", "BORDERSMASK");
+    const int mask = skinned ? owner_->GetMaskIndex(section, "MAINMENU", "BORDERSMASK") : -1;
     if (mask >= 0) DrawBorderMask(bmp, all, 0, owner_, mask, false);
     if (extra > 0) PaintExtraLine(info, first);
     if (mask >= 0) CollectTransparentRects(owner_, mask, 0, all, regionRects_);
@@ -108,7 +108,7 @@ void TsSkinableMenus::PaintExtraLine(TsMenuInfo& info, const TMenuItem* first)
     const TFont& f = owner_->MenuSupport().ExtraLineFont;
     LOGFONTA lf{};
     lf.lfHeight = f.Height();
-    lf.lfEscapement = lf.lfOrientation = 900; // reading from bottom to top
+    lf.lfEscapement = lf.lfOrientation = -2700; // reading from bottom to top
     lf.lfWeight = FW_NORMAL;
     lf.lfItalic = (f.Style() & fsItalic) != 0;
     lf.lfUnderline = (f.Style() & fsUnderline) != 0;

@@ -426,7 +426,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The hint of a hot user button at the cursor, and away.
     void ShowButtonHint(TsTitleButton& button);
     void HideButtonHint(TsTitleButton& button);
-    // The outline drag of rmBorder (screen coordinates).
+    // The outline drag of rmBorder (screen coordinates). A cancelled end takes the outline away
+    // and leaves the form where it was.
     void BeginOutlineDrag(int x, int y, bool moving);
     void DrawOutline(int x, int y);
     void EndOutlineDrag(int x, int y, bool cancelled);
@@ -572,6 +573,8 @@ private:
     void NcLButtonDblClk(TMessage& m);
     void NcRButtonUp(TMessage& m, const TWndMethod& old);
     void SysCommand(TMessage& m, const TWndMethod& old);
+    // WM_CAPTURECHANGED and WM_CANCELMODE: a running outline drag of the form is cancelled.
+    void MouseCaptureLost(TMessage& m, const TWndMethod& old);
     // The window menu below the title icon; after a click on the icon (fromIcon) first a wait
     // for a double click when popups are not skinned.
     void ShowSystemMenuBelowIcon(bool fromIcon);

@@ -521,6 +521,10 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, const TWndMethod& old)
     case WM_SYSCOMMAND:
         SysCommand(m, old);
         return;
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE:
+        MouseCaptureLost(m, old);
+        return;
     case msgPopupSystemMenu:
         ShowSystemMenu(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
         return;

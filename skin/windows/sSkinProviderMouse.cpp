@@ -454,6 +454,15 @@ void TsSkinProvider::SysCommand(TMessage& m, const TWndMethod& old)
     }
 }
 
+void TsSkinProvider::MouseCaptureLost(TMessage& m, const TWndMethod& old)
+{
+    // The mouse went elsewhere (a switch to another program, a menu, a message box): no button
+    // release will end the drag, so it ends here, as if cancelled.
+    const bool toSelf = m.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(m.LParam) == form_->Handle();
+    if (drag.dragging && drag.provider == this && !toSelf) EndOutlineDrag(0, 0, true);
+    old(m);
+}
+
 // ---- the outline drag
 
 bool TsSkinProvider::OutlineDragging() { return drag.dragging; }
@@ -519,7 +528,6 @@ void TsSkinProvider::EndOutlineDrag(int x, int y, bool cancelled)
     if (!drag.dragging || drag.provider != this) return;
     // A cancelled drag has no cursor point: the outline is only taken away.
     if (!cancelled) DrawOutline(x, y);
-    if (GetCapture() == form_->Handle()) ReleaseCapture();
     drag.dragging = false;
     Polyline(drag.dc, drag.outline);
     RestoreDC(drag.dc, drag.savedDC);
@@ -528,6 +536,8 @@ void TsSkinProvider::EndOutlineDrag(int x, int y, bool cancelled)
     sizingCode_ = 0;
     const RECT r = drag.outline;
     drag.provider = nullptr;
+    // The drag is over before the capture goes: the WM_CAPTURECHANGED this sends finds none.
+    if (GetCapture() == form_->Handle()) ReleaseCapture();
     // A cancelled move or size leaves the form where it was.
     if (cancelled) return;
     // An MDI child's place is in its client window's coordinates.

@@ -249,11 +249,19 @@ void TsSkinProvider::PaintTitleIcon(TBitmap* image)
     if (!icon && Application && Application->AppWindowMade())
         icon = reinterpret_cast<HICON>(SendMessageA(Application->AppWindow(), WM_GETICON, ICON_SMALL2, 0));
     if (!icon) {
-        // The program's own icon: the large one where the title leaves it room.
-        const int room = titleIcon_.Height != 0 ? titleIcon_.Height : CaptionHeight(true) - r.Top;
-        TIcon* own = room > 16 ? AppIconLarge() : nullptr;
+        // The program's own icon fills the title from the icon's top down (or takes the set
+        // sizes): the large one where that leaves more than 16 pixels. Without one, the
+        // system's default icon at the icon's size.
+        const int room = std::max(CaptionHeight(true) - r.Top, 1);
+        const int ow = titleIcon_.Width != 0 ? titleIcon_.Width : room,
+                  oh = titleIcon_.Height != 0 ? titleIcon_.Height : room;
+        TIcon* own = oh > 16 ? AppIconLarge() : nullptr;
         if (!own || own->Empty()) own = AppIconSmall();
-        icon = own && !own->Empty() ? own->Handle() : LoadIconA(nullptr, IDI_APPLICATION);
+        if (own && !own->Empty()) {
+            DrawIconEx(dc, r.Left, r.Top, own->Handle(), ow, oh, 0, nullptr, DI_NORMAL);
+            return;
+        }
+        icon = LoadIconA(nullptr, IDI_APPLICATION);
     }
     DrawIconEx(dc, r.Left, r.Top, icon, w, h, 0, nullptr, DI_NORMAL);
 }

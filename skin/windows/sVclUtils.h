@@ -96,8 +96,9 @@ bool SetWindowRgnIfChanged(HWND wnd, HRGN rgn, BOOL redraw);
 // child painting its own graphic children) paints nothing.
 void PaintControls(HDC dc, TWinControl* control, TPoint offset);
 
-// Set while a form's show animation runs or a hide animation is being prepared; the end of an
-// update is then not passed to children (SendEndUpdateToChildren).
+// Set while a form's show animation runs or a hide animation is being prepared (a hide prepared
+// inside another animation leaves it set for that one); the end of an update is then not passed
+// to children (SendEndUpdateToChildren).
 extern bool AnimationRunning;
 
 // The platform's SetWindowTheme of "UXTHEME" (window, sub-application name, sub-id list),

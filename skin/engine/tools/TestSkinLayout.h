@@ -537,7 +537,7 @@ inline constexpr TProbeSection ProbeSections[] = {
     {"DIALOG", false, true}, {"BUTTON", false, false}, {"EDIT", false, false}, {"CHECKBOX", false, false},
     {"GROUPBOX", false, false}, {"PANEL", false, false}, {"PANEL_LOW", false, false}, {"COMBOBOX", false, false},
     {"COMBOBTN", true, false}, {"GAUGE", false, false}, {"PROGRESSH", false, false}, {"MENUITEM", false, true},
-    {"MAINMENU", false, true}, {"MENULINE", true, true}, {"DIVIDERV", true, false}, {"TOOLBAR", false, false},
+    {"MAINMENU", true, true}, {"MENULINE", true, true}, {"DIVIDERV", true, false}, {"TOOLBAR", false, false},
     {"TOOLBUTTON", false, false}, {"SCROLLBTNTOP", false, false}, {"SCROLLBTNBOTTOM", false, false},
     {"SCROLLBTNLEFT", false, false}, {"SCROLLBTNRIGHT", false, false}, {"SCROLLSLIDERV", false, false},
     {"SCROLLSLIDERH", false, false}, {"SCROLLBAR1H", false, false}, {"SCROLLBAR1V", false, false},

@@ -325,24 +325,46 @@ end
     taken->Free();
 }
 
-// A provider that goes while its rmBorder move is still drawn as an outline ends the move
-// cancelled: the form stays where it was.
+// An rmBorder move that no button release can end ends cancelled: when its provider goes, when
+// another window takes the mouse (a switch of programs) and when the system cancels modes. The
+// outline leaves the screen and the form stays where it was, also for a release that follows.
 TEST_F(ProviderMessages, ACancelledOutlineMoveLeavesTheFormInPlace)
 {
-    NewForm();
-    provider->ResizeMode = rmBorder;
-    const RECT before = WindowRectOf(wnd);
-    provider->BeginOutlineDrag(before.left + 50, before.top + 10, true);
-    ASSERT_TRUE(TsSkinProvider::OutlineDragging());
-    provider->DrawOutline(before.left + 90, before.top + 40);
-    old.reset();
-    outer.reset();
-    provider->Free();
-    EXPECT_FALSE(TsSkinProvider::OutlineDragging());
-    const RECT after = WindowRectOf(wnd);
-    EXPECT_EQ(after.left, before.left);
-    EXPECT_EQ(after.top, before.top);
-    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    const MessageHost other;
+    for (const char* way : {"provider freed", "capture taken", "modes cancelled"}) {
+        SCOPED_TRACE(way);
+        NewForm();
+        provider->ResizeMode = rmBorder;
+        const RECT before = WindowRectOf(wnd);
+        // The outline's right edge after a move by (40, 30) lies beside the form.
+        const POINT edge{before.right + 39, before.top + 60};
+        const COLORREF desktop = testrig::ScreenPixel(edge.x, edge.y);
+        SetCursorPos(before.left + 50, before.top + 10);
+        SendMessageA(wnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(before.left + 50, before.top + 10));
+        ASSERT_TRUE(TsSkinProvider::OutlineDragging());
+        POINT to{before.left + 90, before.top + 40};
+        ScreenToClient(wnd, &to);
+        SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        EXPECT_NE(testrig::ScreenPixel(edge.x, edge.y), desktop) << "the outline shown";
+        if (way[0] == 'p') {
+            old.reset();
+            outer.reset();
+            provider->Free();
+        } else if (way[0] == 'c') {
+            SetCapture(other.Handle());
+        } else {
+            SendMessageA(wnd, WM_CANCELMODE, 0, 0);
+        }
+        EXPECT_FALSE(TsSkinProvider::OutlineDragging());
+        EXPECT_NE(GetCapture(), wnd);
+        EXPECT_EQ(testrig::ScreenPixel(edge.x, edge.y), desktop) << "the outline taken away";
+        SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        const RECT after = WindowRectOf(wnd);
+        EXPECT_TRUE(EqualRect(&after, &before));
+        ReleaseCapture();
+        FreeForm();
+    }
+    SetCursorPos(0, 0);
 }
 
 // ---- with the extended border (the shadow probe skin)
@@ -507,7 +529,8 @@ TEST_F(ProviderBorderMessages, ARightClickOnTheBorderOutsideTheFormOpensNoWindow
 }
 
 // An unskinned form (its section missing from the skin) still fades out when it is hidden, also
-// while another animation runs (it waits for that one before its layered style goes).
+// while another animation runs: that one keeps its flag, and the hide waits for it (here it ends
+// with the first message handled meanwhile) before its layered style goes.
 TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
 {
     manager->AnimEffects().FormHide.Time = 100;
@@ -516,9 +539,17 @@ TEST_F(ProviderBorderMessages, AnUnskinnedFormIsHiddenWithTheAnimation)
     provider->SkinData().UpdateIndexes();
     ASSERT_FALSE(provider->IsSkinned());
     old->Clear();
+    MessageHost outerAnimation;
+    bool hiding = true, waited = false;
+    outerAnimation.OnMessage = [&](UINT) {
+        waited = hiding && AnimationRunning && AnimationWindow != nullptr;
+        AnimationRunning = false;
+    };
+    PostMessageA(outerAnimation.Handle(), WM_USER, 0, 0);
     AnimationRunning = true;
     form->Hide();
-    EXPECT_FALSE(AnimationRunning);
+    hiding = false;
+    EXPECT_TRUE(waited);
     AnimationRunning = false;
     EXPECT_GE(old->Count(WM_WINDOWPOSCHANGED), 1);
     EXPECT_NE(AnimationWindow, nullptr);

@@ -365,38 +365,45 @@ TEST_F(SkinMenus, ExtraLineWidensTheFirstColumn)
 }
 
 // The strip beside the first column shows its section with the caption written upwards in the
-// section's font colour, beside every item of the column.
+// section's font colour, beside every item of the column; also on a skin without MAINMENU.
 TEST_F(SkinMenus, ExtraLineIsPaintedBesideTheFirstColumn)
 {
-    manager->MenuSupport().UseExtraLine = true;
-    manager->OnGetMenuExtraLineData = [](TMenuItem*, std::string& section, std::string& caption, TBitmap*&, bool&) {
-        section = "TOOLBAR";
-        caption = "Tillora";
-    };
-    auto* menu = new TPopupMenu(form);
-    for (const char* caption : {"Eins", "Zwei", "Drei", "Vier", "Fuenf"})
-        Add(menu, caption);
-    menus->InitMenu(menu, true);
-    const int strip = manager->MenuSupport().ExtraLineWidth, border = menus->SkinBorderWidth();
-    int ink = 0, inkBeside = 0;
-    COLORREF bottom = 0;
-    Open(menu, [&](HWND m) {
-        RECT w;
-        GetWindowRect(m, &w);
-        const int H = w.bottom - w.top;
-        HDC dc = GetWindowDC(m);
-        const COLORREF font = static_cast<COLORREF>(skintest::ProbeColors("Probe", "TOOLBAR").FontColor);
-        for (int y = border; y < H - border; ++y)
-            for (int x = border; x < border + strip + 8; ++x)
-                (x < border + strip ? ink : inkBeside) += GetPixel(dc, x, y) == font;
-        bottom = GetPixel(dc, border + strip / 2, H - border - 8);
-        ReleaseDC(m, dc);
-    });
-    EXPECT_GT(ink, 20);
-    EXPECT_EQ(inkBeside, 0);
-    EXPECT_EQ(bottom, Colors("TOOLBAR", false));
-    manager->OnGetMenuExtraLineData = nullptr;
-    manager->MenuSupport().UseExtraLine = false;
+    for (const char* skin : {"Probe", "ProbeBare"}) {
+        SCOPED_TRACE(skin);
+        delete manager;
+        LoadProbeSkin(skin);
+        manager->SendNewSkin(false);
+        menus = dynamic_cast<TsSkinableMenus*>(manager->SkinMenus());
+        manager->MenuSupport().UseExtraLine = true;
+        manager->OnGetMenuExtraLineData = [](TMenuItem*, std::string& section, std::string& caption, TBitmap*&, bool&) {
+            section = "TOOLBAR";
+            caption = "Tillora";
+        };
+        auto* menu = new TPopupMenu(form);
+        for (const char* caption : {"Eins", "Zwei", "Drei", "Vier", "Fuenf"})
+            Add(menu, caption);
+        menus->InitMenu(menu, true);
+        const int strip = manager->MenuSupport().ExtraLineWidth, border = menus->SkinBorderWidth();
+        EXPECT_EQ(border == 0, std::string(skin) == "ProbeBare");
+        int ink = 0, inkBeside = 0;
+        COLORREF bottom = 0;
+        Open(menu, [&](HWND m) {
+            RECT w;
+            GetWindowRect(m, &w);
+            const int H = w.bottom - w.top;
+            HDC dc = GetWindowDC(m);
+            const COLORREF font = static_cast<COLORREF>(skintest::ProbeColors("Probe", "TOOLBAR").FontColor);
+            for (int y = border; y < H - border; ++y)
+                for (int x = border; x < border + strip + 8; ++x)
+                    (x < border + strip ? ink : inkBeside) += GetPixel(dc, x, y) == font;
+            bottom = GetPixel(dc, border + strip / 2, H - border - 8);
+            ReleaseDC(m, dc);
+        });
+        EXPECT_GT(ink, 20);
+        EXPECT_EQ(inkBeside, 0);
+        EXPECT_EQ(bottom, Colors("TOOLBAR", false));
+        menu->Free();
+    }
 }
 
 // An item with an image of the menu's image list shows it centred in its glyph column, over

@@ -15,6 +15,7 @@
 #include "gui/Forms.h"
 #include "gui/base/Exceptions.h"
 #include "skin/engine/sColorMix.h"
+#include "skin/engine/sStyleSimply.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sStart.h"
 #include "skin/windows/sSysMenu.h"
@@ -432,7 +433,7 @@ TEST_F(TitleBar, TheAddedTitleFollowsTheCaptionWhenThereIsRoom)
     EXPECT_TRUE(InkColumns(wnd, TitleBottom(), RGB(1, 200, 3)).empty());
 }
 
-TEST_F(TitleBar, TheTitleIconIsTheFormsIcon)
+TEST_F(TitleBar, TheTitleIconIsTheFormsOrTheProgramsIcon)
 {
     TForm* form = NewSkinnedForm();
     TBitmap colour(16, 16), mask(16, 16);
@@ -449,6 +450,19 @@ TEST_F(TitleBar, TheTitleIconIsTheFormsIcon)
     NewSkinnedForm(bsDialog);
     EXPECT_FALSE(provider->TitleIconVisible());
     EXPECT_NE(WindowPixel(wnd, icon.Left + 8, icon.Top + 8), RGB(7, 77, 177));
+    // Without one, the program's own icon (here the same 16 x 16 picture) fills the title from
+    // the icon's top down.
+    ASSERT_NE(AppIconSmall(), nullptr);
+    const HICON own = AppIconSmall()->ReleaseHandle();
+    AppIconSmall()->SetHandle(CreateIconIndirect(&info));
+    NewSkinnedForm();
+    const TRect at = provider->TitleIconRect();
+    const int size = provider->CaptionHeight(true) - at.Top;
+    EXPECT_EQ(size, 15);
+    EXPECT_EQ(WindowPixel(wnd, at.Left + size - 1, at.Top + size - 1), RGB(7, 77, 177));
+    EXPECT_NE(WindowPixel(wnd, at.Left + size, at.Top + 4), RGB(7, 77, 177));
+    EXPECT_NE(WindowPixel(wnd, at.Left + 4, at.Top + size), RGB(7, 77, 177));
+    AppIconSmall()->SetHandle(own);
 }
 
 TEST_F(TitleBar, TheCloseButtonClosesWhenReleasedOverIt)
