@@ -25,18 +25,51 @@ TsBorderWidths WidthsOf(const TsSkinManager* manager, int maskIndex)
                           manager->GetMaskRightWidth(maskIndex), manager->GetMaskBottomWidth(maskIndex)};
 }
 
-// The pieces DrawBorderMask draws (none when it draws nothing).
+// The pieces DrawBorderMask draws with the border widths (none when it draws nothing).
+std::vector<TsPiece> BorderPlan(const TsMaskData& mask, const TsBorderWidths& widths, int state, const TRect& r,
+                                bool fillMiddle)
+{
+    if (!mask.Manager || (state == 0 && (mask.StretchMode & bmSkipNormal))) return {};
+    const int width = r.Right - r.Left, height = r.Bottom - r.Top;
+    if (width < 2 || height < 2) return {};
+    const TRect frame = MaskFrameRect(mask, state);
+    if (Empty(frame)) return {};
+    const TsBorderWidths w = ShrinkBorders(widths, width, height);
+    const bool stretch = (mask.StretchMode & bmStretch) && !IsMaskedImage(mask);
+    return BorderPieces(r, frame, w, stretch, fillMiddle && (mask.StretchMode & bmPaintMiddle));
+}
+
 std::vector<TsPiece> BorderPlan(const TsSkinManager* manager, int maskIndex, int state, const TRect& r, bool fillMiddle)
 {
     const TsMaskData* mask = MaskOf(manager, maskIndex);
-    if (!mask || (state == 0 && (mask->StretchMode & bmSkipNormal))) return {};
-    const int width = r.Right - r.Left, height = r.Bottom - r.Top;
-    if (width < 2 || height < 2) return {};
-    const TRect frame = MaskFrameRect(*mask, state);
-    if (Empty(frame)) return {};
-    const TsBorderWidths w = ShrinkBorders(WidthsOf(manager, maskIndex), width, height);
-    const bool stretch = (mask->StretchMode & bmStretch) && !IsMaskedImage(*mask);
-    return BorderPieces(r, frame, w, stretch, fillMiddle && (mask->StretchMode & bmPaintMiddle));
+    return mask ? BorderPlan(*mask, WidthsOf(manager, maskIndex), state, r, fillMiddle) : std::vector<TsPiece>{};
+}
+
+// One piece of a 32-bit picture over dst with the picture's alpha: channel := ((picture - dst)
+// x alpha + dst x 256) >> 8, then through the mask band maskDistance rows below (0: none) as
+// the masked copy does; 0xFF00FF pixels left out; a stretched piece takes the nearest pixel.
+void AlphaPiece(const TvxScanLines& dst, const TsPiece& p, const TvxScanLines& src, int maskDistance)
+{
+    const int dw = p.Dst.Right - p.Dst.Left, dh = p.Dst.Bottom - p.Dst.Top;
+    const int sw = p.Src.Right - p.Src.Left, sh = p.Src.Bottom - p.Src.Top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    for (int y = 0; y < dh; ++y) {
+        const int dy = p.Dst.Top + y, sy = p.Src.Top + y * sh / dh;
+        if (dy < 0 || dy >= dst.Height || sy < 0 || sy + maskDistance >= src.Height) continue;
+        for (int x = 0; x < dw; ++x) {
+            const int dx = p.Dst.Left + x, sx = p.Src.Left + x * sw / dw;
+            if (dx < 0 || dx >= dst.Width || sx < 0 || sx >= src.Width) continue;
+            const uint8_t* q = src.Row(sy) + sx * 4;
+            if (RGBColor(q[2], q[1], q[0]) == TransparentColor) continue;
+            const uint8_t* m = maskDistance > 0 ? src.Row(sy + maskDistance) + sx * 4 : nullptr;
+            uint8_t* d = dst.Row(dy) + dx * dst.BytesPerPixel;
+            for (int i = 0; i < 3; ++i) {
+                int v = ((q[i] - d[i]) * q[3] + d[i] * 256) >> 8;
+                if (m) v = (v * 256 + (d[i] - v) * m[i]) >> 8;
+                d[i] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+            }
+        }
+    }
 }
 } // namespace
 
@@ -93,13 +126,24 @@ TBitmap* MaskPicture(const TsMaskData& mask)
 void DrawBorderMask(TBitmap* bmp, const TRect& r, int state, const TsSkinManager* manager, int maskIndex,
                     bool fillMiddle)
 {
-    const std::vector<TsPiece> pieces = BorderPlan(manager, maskIndex, state, r, fillMiddle);
+    if (const TsMaskData* mask = MaskOf(manager, maskIndex))
+        DrawBorderMask(bmp, r, state, *mask, WidthsOf(manager, maskIndex), fillMiddle, false);
+}
+
+void DrawBorderMask(TBitmap* bmp, const TRect& r, int state, const TsMaskData& mask, const TsBorderWidths& widths,
+                    bool fillMiddle, bool alpha)
+{
+    const std::vector<TsPiece> pieces = BorderPlan(mask, widths, state, r, fillMiddle);
     const TvxScanLines dst = ScanLinesOf(bmp);
     if (pieces.empty() || dst.BytesPerPixel == 0) return;
-    const TsMaskData& mask = *MaskOf(manager, maskIndex);
     const TsPictureRows pic = PictureRowsOf(MaskPicture(mask));
     if (!pic.Bmp) return;
     const int fh = MaskFrameHeight(mask);
+    if (alpha && pic.Lines.BytesPerPixel == 4) {
+        for (const TsPiece& p : pieces)
+            AlphaPiece(dst, p, pic.Lines, IsMaskedImage(mask) ? fh : 0);
+        return;
+    }
     for (const TsPiece& p : pieces) {
         const TPoint at{p.Dst.Left, p.Dst.Top};
         if (IsMaskedImage(mask)) MaskedCopy(dst, at, pic.Lines, p.Src, fh);
@@ -113,14 +157,18 @@ void DrawBorderMask(TBitmap* bmp, const TRect& r, int state, const TsSkinManager
 
 void DrawMaskGlyph(TBitmap* bmp, TPoint point, int state, const TsSkinManager* manager, int maskIndex, int mode)
 {
-    const TsMaskData* mask = MaskOf(manager, maskIndex);
+    if (const TsMaskData* mask = MaskOf(manager, maskIndex)) DrawMaskGlyph(bmp, point, state, *mask, mode);
+}
+
+void DrawMaskGlyph(TBitmap* bmp, TPoint point, int state, const TsMaskData& mask, int mode)
+{
     const TvxScanLines dst = ScanLinesOf(bmp);
-    if (!mask || dst.BytesPerPixel == 0) return;
-    const TRect frame = MaskFrameRect(*mask, state);
-    const TsPictureRows pic = PictureRowsOf(MaskPicture(*mask));
+    if (!mask.Manager || dst.BytesPerPixel == 0) return;
+    const TRect frame = MaskFrameRect(mask, state);
+    const TsPictureRows pic = PictureRowsOf(MaskPicture(mask));
     if (Empty(frame) || !pic.Bmp) return;
-    if (mask->Bmp || IsMaskedImage(*mask))
-        MaskedCopy(dst, point, pic.Lines, frame, IsMaskedImage(*mask) ? MaskFrameHeight(*mask) : 0);
+    if (mask.Bmp || IsMaskedImage(mask))
+        MaskedCopy(dst, point, pic.Lines, frame, IsMaskedImage(mask) ? MaskFrameHeight(mask) : 0);
     else if (mode == 1) CopyRectExceptColor(dst, pic.Lines, point.X, TransparentColor, Inclusive(frame), point.Y);
     else BlendBitmapRect(dst, point.X, point.Y, TransparentColor, 0.5, Inclusive(frame), pic.Lines);
 }

@@ -45,10 +45,19 @@ enum : unsigned {
 //     same pieces, tiled, through the masked copy.
 void DrawBorderMask(TBitmap* bmp, const TRect& r, int state, const TsSkinManager* manager, int maskIndex,
                     bool fillMiddle = true);
+// The same for a mask record the caller holds (a copy it changed, such as its frame count)
+// with the border widths to draw it with. With alpha, a 32-bit picture is drawn with its
+// per-pixel alpha over what bmp holds (channel := ((picture - bmp) x alpha + bmp x 256) >> 8,
+// then through the mask band of a masked image; 0xFF00FF pixels left out; stretched pieces take
+// the nearest pixel); pictures of other depths are drawn as without alpha.
+void DrawBorderMask(TBitmap* bmp, const TRect& r, int state, const TsMaskData& mask, const TsBorderWidths& widths,
+                    bool fillMiddle, bool alpha);
 // State frame of a mask at point (negative coordinates cut off): an own bitmap or a mask type
 // of 1 or more through the masked copy; else mode 1 copies with 0xFF00FF left out and any
 // other mode blends over bmp with factor 0.5 (0xFF00FF left out).
 void DrawMaskGlyph(TBitmap* bmp, TPoint point, int state, const TsSkinManager* manager, int maskIndex, int mode = 1);
+// The same for a mask record the caller holds (a copy it changed).
+void DrawMaskGlyph(TBitmap* bmp, TPoint point, int state, const TsMaskData& mask, int mode = 1);
 // The frame rectangle of a state in the mask's picture, and that picture (none without one).
 TRect MaskFrameRect(const TsMaskData& mask, int state);
 TBitmap* MaskPicture(const TsMaskData& mask);

@@ -10,8 +10,10 @@
 //   BICONCLOSEGLOW, BICONCLOSEGLOWMARGIN, BICONMAXGLOW, BICONMAXGLOWMARGIN, BICONMINGLOW,
 //   BICONMINGLOWMARGIN (0: glow size and margin of the close, maximise and minimise buttons),
 //   MASTERBITMAP ("").
-// A value that is no number gives the key's default (also for the SHADOW1... and BI...GLOW
-// keys, which are converted strictly: one bad number does not stop the skin).
+// A value that is no number gives the key's default, except in SHADOW1OFFSET, SHADOW1BLUR,
+// SHADOW1TRANSPARENCY and the BICON...GLOW and BICON...GLOWMARGIN keys: they are converted
+// strictly, and a value there that is no number stops the load of the skin with the
+// conversion error (EConvertError).
 #pragma once
 
 #include <cstdint>

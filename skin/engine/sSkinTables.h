@@ -13,9 +13,11 @@
 // A skin stored as collections (sStoredSkins.h) has no skin text: its images and patterns are
 // copied record by record, and its sections are read by LoadSections from the section items
 // (a TsSectionSource) by the same rules as the sections of a text.
-// Sections and keys are taken in the order of the text. A value whose number is malformed is
-// skipped (images) or takes its default (section keys, GLOBALINFO keys, gradients), so one bad
-// number never stops a skin.
+// Sections and keys are taken in the order of the text. A number that is no number stops the
+// load with the conversion error (EConvertError) in an image value and in the strictly
+// converted GLOBALINFO keys (sSkinData.h); elsewhere it gives the key's default (the other
+// GLOBALINFO keys), is inherited like a missing key (section keys) or leaves no gradient (a
+// gradient text with a bad word).
 //
 // Inheritance of section keys: a key missing from a section (or written as -1, or "?" for
 // texts, or not a number) is read from the section its PARENTCLASS names, recursively; a

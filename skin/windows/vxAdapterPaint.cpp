@@ -62,6 +62,8 @@ SIZE GlyphFrameSize(const TsSkinManager* manager, int maskIndex)
     if (!manager || !manager->IsValidImgIndex(maskIndex)) return SIZE{16, 16};
     int w = 0, h = 0;
     manager->GetMaskSize(maskIndex, w, h);
+    const TsMaskData& m = manager->MaskData[static_cast<size_t>(maskIndex)];
+    if (!m.Bmp && m.ImageCount == 0) w = m.R.Right - m.R.Left; // a count of 0 is one frame
     return SIZE{w, h};
 }
 

@@ -49,7 +49,8 @@ template <class F> void WithoutRedraw(HWND wnd, F step)
     step();
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
 }
-// The size of one frame of a mask (GetMaskSize); 16 x 16 for a mask the skin does not have.
+// The size of one frame of a mask (GetMaskSize, a frame count of 0 taken as 1); 16 x 16 for a
+// mask the skin does not have.
 SIZE GlyphFrameSize(const TsSkinManager* manager, int maskIndex);
 // The cursor lies in the window's rectangle.
 bool CursorInWindow(HWND wnd);

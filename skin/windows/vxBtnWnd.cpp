@@ -335,7 +335,9 @@ void TvxCheckBoxWnd::DrawGlyph()
     const bool pressed = (SendMessageA(CtrlHandle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
     const bool hot = GetFocus() == CtrlHandle || manager->ActiveControl() == CtrlHandle;
     const int x = (StyleOf(CtrlHandle) & BS_LEFTTEXT) ? WndSize.cx - g.cx : 0;
-    DrawMaskGlyph(cache, TPoint{x, (WndSize.cy - g.cy) / 2}, pressed ? 2 : hot ? 1 : 0, manager, mask);
+    TsMaskData glyph = manager->MaskData[static_cast<size_t>(mask)];
+    glyph.ImageCount = std::max<uint16_t>(glyph.ImageCount, 1); // a count of 0 is one frame
+    DrawMaskGlyph(cache, TPoint{x, (WndSize.cy - g.cy) / 2}, pressed ? 2 : hot ? 1 : 0, glyph);
 }
 
 void TvxCheckBoxWnd::DrawCaption(TCanvas& canvas, int state)
@@ -485,18 +487,22 @@ void TvxGroupBoxWnd::Paint(HDC given, bool inPaint)
     std::optional<TWindowDC> own;
     if (!given) own.emplace(CtrlHandle, true);
     const HDC dc = given ? given : own->get();
-    TBitmap* cache = SkinData->FCacheBmp.get();
-    if (SkinData->BGChanged || !cache || cache->Width() != WndSize.cx || cache->Height() != WndSize.cy) PrepareCache();
+    // Built at every paint: the parent's background under the band and the enabled look may
+    // have changed without a message to the group box.
+    PrepareCache();
     const TsSkinManager* manager = Manager();
-    TSavedDC saved(dc);
-    if (DlgMode && manager) {
-        const int mask = SkinData->BorderIndex;
-        ExcludeClipRect(dc, manager->GetMaskLeftWidth(mask), captionRect_.bottom - captionRect_.top,
-                        WndSize.cx - manager->GetMaskRightWidth(mask), WndSize.cy - manager->GetMaskBottomWidth(mask));
-    }
-    CopyGroupBoxCacheToDC(CtrlHandle, SkinData, TPoint{0, 0}, dc, TRect{0, 0, WndSize.cx, WndSize.cy});
     auto* owner = dynamic_cast<TWinControl*>(OwnerControl());
-    if (owner) ::PaintControls(dc, owner, TPoint{0, 0});
+    {
+        TSavedDC saved(dc); // restored before the window DC is released
+        if (DlgMode && manager) {
+            const int mask = SkinData->BorderIndex;
+            ExcludeClipRect(dc, manager->GetMaskLeftWidth(mask), captionRect_.bottom - captionRect_.top,
+                            WndSize.cx - manager->GetMaskRightWidth(mask),
+                            WndSize.cy - manager->GetMaskBottomWidth(mask));
+        }
+        CopyGroupBoxCacheToDC(CtrlHandle, SkinData, TPoint{0, 0}, dc, TRect{0, 0, WndSize.cx, WndSize.cy});
+        if (owner) ::PaintControls(dc, owner, TPoint{0, 0});
+    }
     own.reset();
     if (owner) SendEndUpdateToChildren(owner);
     else SendEndUpdateToChildWindows(CtrlHandle);
@@ -536,6 +542,7 @@ void TvxGroupBoxWnd::WndProc(TMessage& m)
         if (LOWORD(m.WParam) == WM_CREATE)
             if (TControl* owner = OwnerControl()) NotifyParentForm(owner);
         return;
+    case WM_PRINT: // what a show animation captures
     case WM_PRINTCLIENT:
         SkinData->BGChanged = true;
         Paint(reinterpret_cast<HDC>(m.WParam), false);

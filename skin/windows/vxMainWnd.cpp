@@ -424,43 +424,64 @@ void DrawFrameWithParentBackground(TsCommonData* skinData, HWND handle, int fram
     if (!manager || !manager->IsValidImgIndex(skinData->BorderIndex) || !cache || cache->Empty()) return;
     const int w = cache->Width(), h = cache->Height();
     if (w < 2 || h < 2) return;
-    // The border image alone, over the transparent colour: what stays that colour lets the
-    // parent's background through.
-    TBitmap frame;
-    frame.SetPixelFormat(pf24bit);
-    frame.SetSize(w, h);
-    FillDC(frame.Canvas().Handle(), TRect{0, 0, w, h}, clFuchsia);
-    const int state = skinData->Focused || skinData->MouseAbove ? 1 : 0;
-    DrawBorderMask(&frame, TRect{0, 0, w, h}, state, manager, skinData->BorderIndex, true);
+    const int index = skinData->BorderIndex;
+    TsMaskData mask = manager->MaskData[static_cast<size_t>(index)];
+    // An own picture without a frame count holds 3 frames side by side and 2 rows (the lower
+    // one its mask, or unused).
+    if (mask.Bmp && mask.ImageCount == 0) {
+        mask.ImageCount = 3;
+        if (!IsMaskedImage(mask)) mask.R.Bottom = mask.R.Top + (mask.R.Bottom - mask.R.Top) / 2;
+    }
+    const TsBorderWidths widths{manager->GetMaskLeftWidth(index), manager->GetMaskTopWidth(index),
+                                manager->GetMaskRightWidth(index), manager->GetMaskBottomWidth(index)};
+    const TBitmap* picture = MaskPicture(mask);
+    const bool alpha = picture && picture->PixelFormat() == pf32bit;
     TsCacheInfo parent;
     GetParentCacheInfoByHandle(handle, parent);
     RECT wr{};
     GetWindowRect(handle, &wr);
     POINT pos{wr.left, wr.top};
     if (const HWND parentWnd = GetParent(handle); !parentWnd || !ScreenToClient(parentWnd, &pos)) pos = POINT{};
-    TvxFast24 src, dst, bg;
-    if (!src.Attach(&frame) || !dst.Attach(cache)) return;
+    TvxFast24 dst, bg;
+    if (!dst.Attach(cache)) return;
     const bool fromBitmap = parent.Ready && parent.Bmp && bg.Attach(parent.Bmp);
-    for (int y = 0; y < h; ++y) {
-        const bool rowInStrip = y < frameWidth || y >= h - frameWidth;
-        for (int x = 0; x < w; ++x) {
-            if (!rowInStrip && x >= frameWidth && x < w - frameWidth) {
-                x = w - frameWidth - 1;
-                continue;
-            }
-            const TColor c = src.GetPixel(x, y);
-            if (c != clFuchsia) {
-                dst.SetPixel(x, y, c);
-                continue;
-            }
-            if (fromBitmap) {
-                const int bx = parent.X + pos.x + x, by = parent.Y + pos.y + y;
-                if (bx >= 0 && by >= 0 && bx < bg.Width && by < bg.Height) dst.SetPixel(x, y, bg.GetPixel(bx, by));
-            } else if (parent.FillColor != clFuchsia) {
-                dst.SetPixel(x, y, parent.FillColor);
+    // The parent's background at (x, y) of the window: its bitmap, else its colour, else the
+    // cache's own pixel.
+    const auto under = [&](int x, int y) {
+        if (fromBitmap) {
+            const int bx = parent.X + pos.x + x, by = parent.Y + pos.y + y;
+            if (bx >= 0 && by >= 0 && bx < bg.Width && by < bg.Height) return bg.GetPixel(bx, by);
+        } else if (parent.FillColor != clFuchsia) {
+            return static_cast<TColor>(parent.FillColor);
+        }
+        return dst.GetPixel(x, y);
+    };
+    // The border image alone: a 24-bit picture over the transparent colour, so that what stays
+    // that colour lets the parent's background through; a 32-bit one with its alpha over the
+    // parent's background.
+    TBitmap frame;
+    frame.SetPixelFormat(pf24bit);
+    frame.SetSize(w, h);
+    TvxFast24 src;
+    if (!src.Attach(&frame)) return;
+    // Each pixel of the frame strips, frameWidth wide.
+    const auto eachInStrips = [&](auto&& visit) {
+        for (int y = 0; y < h; ++y) {
+            const bool rowInStrip = y < frameWidth || y >= h - frameWidth;
+            for (int x = 0; x < w; ++x) {
+                if (!rowInStrip && x >= frameWidth && x < w - frameWidth) x = w - frameWidth;
+                if (x < w) visit(x, y);
             }
         }
-    }
+    };
+    if (alpha) eachInStrips([&](int x, int y) { src.SetPixel(x, y, under(x, y)); });
+    else FillDC(frame.Canvas().Handle(), TRect{0, 0, w, h}, clFuchsia);
+    const int state = skinData->Focused || skinData->MouseAbove ? 1 : 0;
+    DrawBorderMask(&frame, TRect{0, 0, w, h}, state, mask, widths, true, alpha);
+    eachInStrips([&](int x, int y) {
+        const TColor c = src.GetPixel(x, y);
+        dst.SetPixel(x, y, !alpha && c == clFuchsia ? under(x, y) : c);
+    });
 }
 
 bool BorderHasStates(const TsCommonData* skinData)

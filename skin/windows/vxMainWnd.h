@@ -152,7 +152,9 @@ void ReadWindowGeometry(HWND handle, HWND& parentWnd, RECT& wndRect, POINT& wndP
 void RefreshCache(TsCommonData* skinData, HWND handle, bool useGlobalColor);
 // The section's border image (for the link's state) into the frame strips (frameWidth pixels
 // wide) of the link's cache; its pixels of the transparent colour 0xFF00FF take the parent's
-// background at the same place (its bitmap, else its colour, else the cache stays). Nothing
+// background at the same place (its bitmap, else its colour, else the cache stays). A 32-bit
+// picture is drawn with its alpha over that background, so its transparent pixels show the
+// parent. An own picture without a frame count is taken as 3 frames wide and 2 high. Nothing
 // without a border image, a cache or for a window below 2 x 2 pixels, nor for a link with an
 // OwnCachePainter.
 void DrawFrameWithParentBackground(TsCommonData* skinData, HWND handle, int frameWidth);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "gui/StdCtrls.h"
 #include "gui/base/Handles.h"
@@ -16,6 +17,7 @@
 #include "skin/windows/vxBtnWnd.h"
 #include "skin/windows/vxSizerWnd.h"
 #include "skin/windows/vxStaticWnd.h"
+#include "tests/support/ImportPatch.h"
 #include "tests/support/WindowProbes.h"
 
 namespace {
@@ -42,6 +44,18 @@ LRESULT CALLBACK Indeterminate(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == BM_GETSTATE) return BST_INDETERMINATE;
     return CallWindowProcA(reinterpret_cast<WNDPROC>(GetPropA(wnd, "below")), wnd, msg, wParam, lParam);
+}
+
+// The DCs released, and the restores of one of them, while the import table sends the calls here.
+std::vector<HDC> releasedDCs;
+int restoresAfterRelease = 0;
+int(WINAPI* systemReleaseDC)(HWND, HDC) = nullptr;
+BOOL(WINAPI* systemRestoreDC)(HDC, int) = nullptr;
+int WINAPI RecordReleaseDC(HWND wnd, HDC dc) { return releasedDCs.push_back(dc), systemReleaseDC(wnd, dc); }
+BOOL WINAPI RecordRestoreDC(HDC dc, int saved)
+{
+    restoresAfterRelease += static_cast<int>(std::count(releasedDCs.begin(), releasedDCs.end(), dc));
+    return systemRestoreDC(dc, saved);
 }
 
 class ButtonAdapters : public TAdapterTest {
@@ -173,6 +187,7 @@ TEST_F(ButtonAdapters, CheckBoxGlyphsFollowTheStyleAndTheCheckState)
         WPARAM check;
         const char* glyph;
         bool fakeIndeterminate;
+        bool countZero = false; // the glyph's image holds one frame and a frame count of 0
     };
     const Row rows[] = {
         {BS_AUTOCHECKBOX, BST_UNCHECKED, "BOXUNCHECKED", false},
@@ -183,9 +198,17 @@ TEST_F(ButtonAdapters, CheckBoxGlyphsFollowTheStyleAndTheCheckState)
         {BS_RADIOBUTTON, BST_UNCHECKED, "RADIOUNCHECKED", false},
         {BS_RADIOBUTTON, BST_UNCHECKED, "BOXGRAYED", true},
         {BS_AUTOCHECKBOX | BS_LEFTTEXT, BST_CHECKED, "BOXCHECKED", false},
+        {BS_AUTOCHECKBOX | BS_LEFTTEXT, BST_UNCHECKED, "BOXUNCHECKED", false, true},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.glyph) + (row.style & BS_LEFTTEXT ? " left text" : ""));
+        SCOPED_TRACE(std::string(row.glyph) + (row.style & BS_LEFTTEXT ? " left text" : "") +
+                     (row.countZero ? " count 0" : ""));
+        if (row.countZero) {
+            TsMaskData& m = manager->MaskData[static_cast<size_t>(
+                manager->GetMaskIndex(manager->CommonIndexes.GlobalInfo, "GLOBALINFO", row.glyph))];
+            m.R.Right = m.R.Left + 16;
+            m.ImageCount = 0;
+        }
         const HWND wnd = Button("Bar", row.style, 120, 20);
         SendMessageA(wnd, BM_SETCHECK, row.check, 0);
         if (row.fakeIndeterminate)
@@ -217,8 +240,37 @@ TEST_F(ButtonAdapters, TheGroupBoxCaptionBandStartsSixPixelsInOrAtTheRightForRig
         EXPECT_EQ(shot->Canvas().Pixel(left - 1, y), Piece("GROUPBOX", "BORDERSMASK", 0, 1));
         EXPECT_EQ(shot->Canvas().Pixel(left, y), Global());
         EXPECT_EQ(shot->Canvas().Pixel(band.right, y), Piece("GROUPBOX", "BORDERSMASK", 0, 1));
+        // WM_PRINT too: what a show animation captures.
+        EXPECT_EQ(Print(wnd, WM_PRINT)->Canvas().Pixel(left - 1, y), Piece("GROUPBOX", "BORDERSMASK", 0, 1));
         delete a;
     }
+}
+
+// A paint on the screen builds the look anew (no message tells the group box that it was
+// disabled) and restores its window DC before it releases it.
+TEST_F(ButtonAdapters, AGroupBoxPaintsOnTheScreenHowItIsNow)
+{
+    const HWND wnd = Button("Zahlung", BS_GROUPBOX, 150, 80);
+    auto* a = CreateAdapter<TvxGroupBoxWnd>(wnd, nullptr, manager, "", false);
+    const HMODULE exe = GetModuleHandleA(nullptr);
+    const testrig::TImportPatch release(exe, "user32.dll", "ReleaseDC", reinterpret_cast<void*>(&RecordReleaseDC));
+    const testrig::TImportPatch restore(exe, "gdi32.dll", "RestoreDC", reinterpret_cast<void*>(&RecordRestoreDC));
+    systemReleaseDC = reinterpret_cast<decltype(systemReleaseDC)>(release.Original());
+    ASSERT_TRUE(release.Found() && restore.Found());
+    systemRestoreDC = reinterpret_cast<decltype(systemRestoreDC)>(restore.Original());
+    restoresAfterRelease = 0;
+    const auto inkAfterPaint = [&] {
+        releasedDCs.clear();
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+        TBitmap shown(150, 80);
+        BitBlt(shown.Canvas().Handle(), 0, 0, 150, 80, TWindowDC(wnd, true).get(), 0, 0, SRCCOPY);
+        return CountPixels(shown, static_cast<COLORREF>(skintest::ProbeColors("Probe", "GROUPBOX").FontColor));
+    };
+    EXPECT_GT(inkAfterPaint(), 0);
+    EnableWindow(wnd, FALSE);
+    EXPECT_EQ(inkAfterPaint(), 0) << "the caption in the disabled colour";
+    EXPECT_EQ(restoresAfterRelease, 0);
+    delete a;
 }
 
 TEST_F(ButtonAdapters, StaticsLinksAndPicturesPaintOverTheParentUnlessTheyKeepTheirOwnLook)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -751,6 +752,31 @@ TEST_F(ScrollBars, ADropDownListsFrameLetsTheParentShowThroughAndFollowsItsTrack
     SetScrollRange(list, SB_VERT, 0, 500, FALSE);
     SetWindowPos(list, nullptr, 12, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(c->VertBar->ScrollInfo.nMax, 500);
+
+    // An own 32-bit picture without a frame count: 3 frames of 20 x 16 side by side over a
+    // second row left unused; drawn with its alpha over the form's background.
+    TsMaskData& own = manager->MaskData[static_cast<size_t>(c->SkinData->BorderIndex)];
+    own.Bmp = std::make_shared<TBitmap>(60, 32);
+    own.Bmp->SetPixelFormat(pf32bit);
+    FillBitmap32(own.Bmp.get(), TRect{0, 0, 60, 16}, RGB(0x60, 0x40, 0x20));
+    FillBitmap32(own.Bmp.get(), TRect{0, 16, 60, 32}, clLime);
+    TvxFast32 px;
+    ASSERT_TRUE(px.Attach(own.Bmp.get()));
+    px.SetPixel(0, 0, 0x00030201u); // transparent
+    px.SetPixel(8, 0, 0x80C08040u); // half: RGB(0x40, 0x80, 0xC0) at alpha 0x80
+    own.R = TRect{0, 0, 60, 32};
+    own.ImageCount = 0;
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    GetWindowRect(list, &wr);
+    const auto over = [&](COLORREF colour, int alpha) {
+        const auto ch = [&](int s, int d) { return ((s - d) * alpha + d * 256) >> 8; };
+        return RGB(ch(GetRValue(colour), GetRValue(under)), ch(GetGValue(colour), GetGValue(under)),
+                   ch(GetBValue(colour), GetBValue(under)));
+    };
+    const COLORREF half = over(RGB(0x40, 0x80, 0xC0), 0x80), upper = over(RGB(0x60, 0x40, 0x20), 0xFF);
+    EXPECT_EQ(ShownPixel(wr.left, wr.top, under), under);
+    EXPECT_EQ(ShownPixel(wr.left + 8, wr.top, half), half);
+    EXPECT_EQ(ShownPixel(wr.left + 2, wr.bottom - 1, upper), upper) << "the upper row";
     delete c;
 }
 
