@@ -146,7 +146,7 @@ TEST_F(SkinnedGauge, LightSweepsTheBarAtOnePercentAndStopsWithTheSkin)
     const COLORREF unlit = At(1, 5);
     g->SetAnimated(true);
     ASSERT_TRUE(g->AnimationRunning());
-    EXPECT_TRUE(testrig::PumpUntil([&] { return At(1, 5) != unlit; }, 300));
+    EXPECT_TRUE(testrig::PumpUntil([&] { return At(1, 5) != unlit; }));
     RemoveSkin();
     EXPECT_FALSE(g->AnimationRunning());
     const int position = g->LightPosition();
