@@ -415,9 +415,12 @@ TEST_F(Dialogs, SkinRefreshKeepsTheNameAndRestoresTheAnimation)
     const std::string damaged = std::string(dir) + name + ".vtz";
     std::ofstream(damaged, std::ios::binary) << "no skin";
     manager->SetSkinDirectory(dir);
-    manager->SetActive(false);
+    SkinSel->SkinCheckBox->SetChecked(false);
     manager->SetSkinName(name);
-    EXPECT_THROW(manager->SetActive(true), EvxNotPacked);
+    // Ticked in the dialog, it raises there too and leaves the list open for another skin.
+    EXPECT_THROW(SkinSel->SkinCheckBox->SetChecked(true), EvxNotPacked);
+    EXPECT_TRUE(manager->Active());
+    EXPECT_TRUE(SkinSel->SkinComboBox->Enabled());
     EXPECT_THROW(ReapplySkin(), EvxNotPacked);
     std::remove(damaged.c_str());
     EXPECT_TRUE(manager->AnimEffects().SkinChanging.Active);

@@ -536,15 +536,6 @@ TProd* TKassTip::ItemOfLine(int line) const
     return ReceiptLineItems.ItemAt(line);
 }
 
-void TKassTip::AddItemToList(const TProd& item, double q)
-{
-    UContainer::TAmounts amounts;
-    for (int n = 1; n <= 8; ++n)
-        amounts[static_cast<size_t>(n - 1)] = item.GetAmountText(n, q);
-    UContainer::AddItemData(FloatToStrG(item.Quantity, 15), item.Unit, item.Name, item.DiscountSurcharge, item.Voucher,
-                            IsTaxExclusive(), amounts);
-}
-
 void TKassTip::AddItem(std::unique_ptr<TProd> item)
 {
     if (CardCommandRunning()) return;

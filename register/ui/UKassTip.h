@@ -363,8 +363,6 @@ private:
     // The item of a line: up over second lines to the item's first line; none for the header
     // and lines without an item.
     TProd* ItemOfLine(int line) const;
-    // Hands the item's amounts for quantity q to the item list.
-    void AddItemToList(const TProd& item, double q);
     // The key table of the quantity fields.
     void QuantityKey(TCustomEdit& field, char& Key);
     void AddPercentItem(const char* name, int sign);

@@ -49,11 +49,20 @@ void TSkinSel::FormShow(TObject*)
 
 void TSkinSel::SkinCheckBoxClick(TObject*)
 {
-    if (TsSkinManager* manager = Manager()) {
-        manager->SetActive(SkinCheckBox->Checked());
-        SkinComboBox->SetEnabled(manager->Active());
+    TsSkinManager* manager = Manager();
+    // A skin that fails to load leaves the manager switched on: the list stays open for another
+    // skin and the texts are applied before the error is shown.
+    auto follow = [&] {
+        if (manager) SkinComboBox->SetEnabled(manager->Active());
+        SetLanguage(MainF, "");
+    };
+    try {
+        if (manager) manager->SetActive(SkinCheckBox->Checked());
+    } catch (...) {
+        follow();
+        throw;
     }
-    SetLanguage(MainF, "");
+    follow();
 }
 
 void TSkinSel::SkinComboBoxChange(TObject*)
