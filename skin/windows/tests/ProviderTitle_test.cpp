@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/Forms.h"
@@ -20,6 +21,7 @@
 #include "skin/windows/vxGlow.h"
 #include "skin/windows/vxSBAnimation.h"
 #include "tests/support/GlowingPlatform.h"
+#include "tests/support/GroupedMenu.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WindowProbes.h"
@@ -76,41 +78,72 @@ TEST_F(ProviderTitle, TheCloseButtonsImageAfterTheSkinIsTakenAwayAndGivenBack)
     EXPECT_EQ(ButtonPixel(HTCLOSE), Piece("BICONCLOSE", 0));
 }
 
-// With glowing allowed, a hot close button has a glow window around it and fades with its glow
-// image; the glow goes when the button is no longer hot, and one that the list lost is made anew.
+// With glowing allowed, a hot close button fades with its glow image (the fade's window grown by
+// the close button's glow margin) and gets no glow window; the maximised MDI child's buttons of
+// the menu line, painted directly, glow while hot (by the margin of their kind) and lose the glow
+// when they are not; one that the list lost is made anew.
 TEST_F(ProviderTitle, TheTitleButtonsGlowWhileGlowingIsAllowed)
 {
     const testrig::TGlowingPlatform platform;
     Use("ProbeGlow");
     manager->SetAllowGlowing(true);
-    NewSkinnedForm();
+    manager->SkinData.BICloseGlowMargin = 3;
+    // Without the small images the menu line's buttons are the form's, which have glow images.
+    for (TsMaskData& m : manager->MaskData)
+        if (m.SectionName == "GLOBALINFO" && m.PropertyName == "SICONMIN") m.PropertyName = "GONE";
+    auto* main = TForm::Create<TForm>(Application);
+    main->SetFormStyle(fsMDIForm);
+    main->InitializeForm();
+    main->SetMenu(NewMenu(main, {{"Datei", 0}}));
+    SkinForm(main);
     ASSERT_EQ(provider->BorderWindow(), nullptr);
     SetCursorPos(0, 0);
     TsCaptionButton& close = *provider->ButtonByCode(HTCLOSE);
     provider->SetHotButton(HTCLOSE, true);
-    TvxGlowEffect* glow = GlowEffect(close.GlowID);
-    ASSERT_NE(glow, nullptr);
-    ASSERT_NE(glow->Form(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(glow->Form()->Handle()));
-    // The fade carries the glow image as well, its window grown by the glow margin (2).
+    EXPECT_EQ(close.GlowID, -1);
     ASSERT_NE(close.Animation, nullptr);
     ASSERT_NE(close.Animation->Window(), nullptr);
     RECT r{};
     GetWindowRect(close.Animation->Window()->Handle(), &r);
-    EXPECT_EQ(r.right - r.left, close.Rect.Right - close.Rect.Left + 4);
-    EXPECT_EQ(r.bottom - r.top, close.Rect.Bottom - close.Rect.Top + 4);
-    const int id = close.GlowID;
-    provider->SetHotButton(0, true);
-    EXPECT_EQ(close.GlowID, -1);
-    EXPECT_EQ(GlowEffect(id), nullptr);
-    // The list cleared under a hot button: the next hot state glows again.
-    provider->SetHotButton(HTCLOSE, true);
-    ClearGlows();
-    provider->SetHotButton(0, true);
-    provider->SetHotButton(HTCLOSE, true);
-    EXPECT_NE(GlowEffect(close.GlowID), nullptr);
+    EXPECT_EQ(r.right - r.left, close.Rect.Right - close.Rect.Left + 6);
+    EXPECT_EQ(r.bottom - r.top, close.Rect.Bottom - close.Rect.Top + 6);
     provider->SetHotButton(0, true);
     provider->StopButtonAnimations();
+
+    auto* child = new TForm(main);
+    child->SetFormStyle(fsMDIChild);
+    child->InitializeForm();
+    new TsSkinProvider(child);
+    Pump(50);
+    SendMessageA(main->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+    Pump(50);
+    provider->FlagImageChanged();
+    SendMessageA(wnd, WM_NCPAINT, 1, 0);
+    // The glow image's border widths (4) less the margin on every side: 1 for close, 2 for restore.
+    for (const auto& [code, grown] : {std::pair{htMDIClose, 2}, std::pair{htMDIRestore, 4}}) {
+        TsCaptionButton& b = *provider->MDIButton(code);
+        ASSERT_TRUE(b.Shown) << code;
+        provider->SetHotButton(code, true);
+        EXPECT_EQ(b.Animation, nullptr) << code;
+        TvxGlowEffect* glow = GlowEffect(b.GlowID);
+        ASSERT_NE(glow, nullptr) << code;
+        ASSERT_NE(glow->Form(), nullptr) << code;
+        EXPECT_TRUE(IsWindowVisible(glow->Form()->Handle())) << code;
+        GetWindowRect(glow->Form()->Handle(), &r);
+        EXPECT_EQ(r.right - r.left, b.Rect.Right - b.Rect.Left + grown) << code;
+        const int id = b.GlowID;
+        provider->SetHotButton(0, true);
+        EXPECT_EQ(b.GlowID, -1) << code;
+        EXPECT_EQ(GlowEffect(id), nullptr) << code;
+    }
+    // The list cleared under a hot button: the next hot state glows again.
+    TsCaptionButton& line = *provider->MDIButton(htMDIClose);
+    provider->SetHotButton(htMDIClose, true);
+    ClearGlows();
+    provider->SetHotButton(0, true);
+    provider->SetHotButton(htMDIClose, true);
+    EXPECT_NE(GlowEffect(line.GlowID), nullptr);
+    provider->SetHotButton(0, true);
 }
 
 // A user button without a frame is as large as its glyph.
