@@ -649,13 +649,19 @@ TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)
     EXPECT_EQ(calls[0].Size.cx, r.Right - r.Left);
     EXPECT_EQ(AlphasOf(calls), TitleFadeAlphas());
 
-    // While it shows, the window lies above the form, layered, never active, transparent.
+    // While it shows, the window lies directly above the form (below a window in front of the
+    // form), layered, never active, transparent.
+    const RECT f = WindowRectOf(wnd);
+    TForm* front = NewForm(f.left, f.bottom - 40, 60, 60);
+    ASSERT_EQ(GetWindow(wnd, GW_HWNDPREV), front->Handle());
     provider->SetHotButton(0, true);
     provider->SetHotButton(HTCLOSE, true);
     TvxSBAnimation* a = provider->ButtonByCode(HTCLOSE)->Animation;
     ASSERT_NE(a, nullptr);
     ASSERT_NE(a->Window(), nullptr);
     const HWND shown = a->Window()->Handle();
+    EXPECT_EQ(GetWindow(wnd, GW_HWNDPREV), shown);
+    EXPECT_EQ(GetWindow(shown, GW_HWNDPREV), front->Handle());
     EXPECT_EQ(a->Window()->Tag(), -98);
     EXPECT_EQ(GetWindow(shown, GW_OWNER), wnd);
     EXPECT_EQ(GetWindowLongPtrA(shown, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT),
