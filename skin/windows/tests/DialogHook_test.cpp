@@ -479,7 +479,7 @@ TEST_F(DialogHook, ChildrenGetTheAdaptersOfTheirClassAndStyle)
     // anew before it returns.
     const HWND late =
         CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 25, 40, 12, wnd, nullptr, nullptr, nullptr);
-    MessageHost::Pump(20);
+    UpdateWindow(wnd);
     SendMessageA(wnd, 0x52E, 0, 0);
     EXPECT_EQ(describe(late), "TvxEditWnd EDIT dlg");
     EXPECT_FALSE(GetUpdateRect(wnd, nullptr, FALSE));
