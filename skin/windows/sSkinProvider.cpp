@@ -91,6 +91,8 @@ TsSkinProvider::~TsSkinProvider()
     delete std::exchange(borderForm_, nullptr);
     for (TsCaptionButton& b : buttons_)
         if (b.GlowID >= 0) HideGlow(b.GlowID);
+    for (TsCaptionButton& b : mdiButtons_)
+        if (b.GlowID >= 0) HideGlow(b.GlowID);
     if (OutlineDragging() && form_->HandleAllocated()) EndOutlineDrag(0, 0, true);
     const bool formAlive = !form_->InState(csDestroying);
     // Controls that stay with their form get back all the control adapter took.

@@ -293,9 +293,6 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     void RefreshNonClient();
 
     // ---- the extended border's image
-    // Layered border mode: the widths of the shadow copy around the form (target: the margins
-    // and FORMOFFSET, the caption height added at the top), else the shadow image's own.
-    TsBorderWidths LayeredShadowWidths(bool target) const;
     // The manager's shadow margins (left, top, right, bottom) while the form has its border
     // window, else 0.
     TRect ShadowMargins() const;
@@ -305,10 +302,10 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The title strip as painted before the buttons (a 32-bit copy, kept while its width fits).
     void SaveTitleBackground();
     TBitmap* TitleBackground() const { return titleBackground_.get(); }
-    // Layered border mode: the title band (image width, title height) whose alpha is the one the
-    // border window gives the title: the shadow's where nothing is painted on it, opaque where
-    // the strip, the caption or a button is; none in the other modes.
-    TBitmap* LayeredTitle() const { return layeredTitle_.get(); }
+    // Layered border mode: a 32-bit copy of the image whose alpha is the one the border window
+    // gives the frame and title: the shadow's where nothing is painted on them, opaque where the
+    // strip, the caption or a button is; none in the other modes.
+    TBitmap* LayeredImage() const { return layeredImage_.get(); }
     // No window region is given while set (a menu loop, some system commands).
     bool RegionLocked() const { return rgnLocked_; }
     void SetRegionLocked(bool v) { rgnLocked_ = v; }
@@ -411,7 +408,9 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     void SetHotButton(int code, bool repaint);
     void PressButton(int code);
     // One button painted again in its state (through StartButtonAnimation while glowing is
-    // allowed or the form has extended borders).
+    // allowed or the form has extended borders, except the maximised child's buttons of the
+    // menu line); a button painted directly gets the skin's glow window while it is hot and
+    // glowing is allowed.
     void RepaintButton(int code);
     // The hand-over to the title buttons' fades (skin/windows/vxSBAnimation.h) while the form has
     // its extended border; otherwise the button is painted directly.
@@ -617,11 +616,11 @@ private:
     void PaintPlainContainer(TBitmap* image, int state);
     // A plain container's top strip: the form's colour, then the skin panel painting over it.
     void PaintContainerStrip(TBitmap* image, int state);
-    // Layered border mode: the shadow image's frame and title band painted into the image (the
-    // band's alpha kept in the layered title); the strip and caption merged into the band; the
-    // title buttons made opaque there.
-    void PaintLayeredFrame(TBitmap* image, int titleBottom);
-    void MergeLayeredTitle(TBitmap* image);
+    // Layered border mode: the shadow image's frame and title band painted into the image (its
+    // alpha kept in the layered image); the strip and caption painted over the band and made
+    // opaque there; the title buttons made opaque there.
+    void PaintLayeredFrame(TBitmap* image);
+    void MergeLayeredTitle(TBitmap* image, int titleBottom);
     void OpaqueLayeredButtons();
     void PaintMenuLine(TBitmap* image, int titleBottom);
     // The line's items, each by its draw handler, into the image.
@@ -691,7 +690,7 @@ private:
     std::unique_ptr<TBitmap> menuLineBmp_;
     int menuLineTop_ = 0;
     std::unique_ptr<TBitmap> titleBackground_;
-    std::unique_ptr<TBitmap> layeredTitle_;
+    std::unique_ptr<TBitmap> layeredImage_;
     bool rgnLocked_ = false;
     bool menuInitialised_ = false;
     bool menuChanged_ = false; // set by RefreshFrame, cleared by the next complete image

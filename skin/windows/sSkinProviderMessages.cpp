@@ -233,6 +233,7 @@ bool TsSkinProvider::OwnRowMessage(TMessage& m, const TWndMethod& old)
             formActive_ = m.WParam != 0 || (IsMDIMain() && MenuPresent() && menuLoop_);
             menuLineHeight_ = -1;
             if (IsWindowVisible(wnd)) SendMessageA(wnd, WM_NCPAINT, 0, 0);
+            if (borderForm_ && m.WParam) borderForm_->RaiseActiveOwner();
             if (borderForm_) borderForm_->UpdateExBorderPos(true, 255);
             RefreshControlsState();
             if (form_->Menu()) form_->Menu()->Rebuild();

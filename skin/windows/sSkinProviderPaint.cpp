@@ -136,100 +136,38 @@ void TsSkinProvider::RunOnPaint(HDC dc)
     form_->Canvas().SetHandle(nullptr);
 }
 
-void TsSkinProvider::PaintLayeredFrame(TBitmap* image, int titleBottom)
+void TsSkinProvider::PaintLayeredFrame(TBitmap* image)
 {
     // The frame and title come from the shadow image, laid around the form with the caption
     // height added to its top band: the part inside the margins is the form's frame (the
-    // border window lays the same copy around it).
-    TsSkinManager* m = SkinManager();
-    TBitmap* shadow = formActive_ || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
-    if (!shadow || shadow->Width() == 0) return;
-    const TRect margins = ShadowMargins();
-    ::PaintLayeredFrame(image, m, formActive_, margins, CaptionHeight(true));
-    const int w = image->Width(), h = image->Height();
-    const int l = margins.Left, t = margins.Top;
-    const TRect all{0, 0, w + l + margins.Right, h + t + margins.Bottom};
-    // The title band as the shadow gives it, with the shadow's alpha there: the alpha is laid out
-    // the same way, carried in the colour channels of a copy (the copy carries colours only);
-    // where no piece of the shadow lies the band stays opaque.
-    const int th = std::min(titleBottom, h);
-    if (th <= 0) return;
-    std::unique_ptr<TBitmap> alphaShadow = CreateBmp32(shadow->Width(), shadow->Height());
-    std::unique_ptr<TBitmap> alphas = CreateBmp32(all.Right, all.Bottom);
-    PatBlt(alphas->Canvas().Handle(), 0, 0, alphas->Width(), alphas->Height(), WHITENESS);
-    GdiFlush();
-    {
-        const TvxScanLines from = ScanLinesOf(shadow), to = ScanLinesOf(alphaShadow.get());
-        if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
-            for (int y = 0; y < from.Height; ++y)
-                for (int x = 0; x < from.Width; ++x) {
-                    const uint8_t a = from.Row(y)[4 * x + 3];
-                    uint8_t* p = to.Row(y) + 4 * x;
-                    p[0] = p[1] = p[2] = a;
-                    p[3] = 255;
-                }
-    }
-    CopyImageWithBorders(alphas.get(), all, alphaShadow.get(), TRect{0, 0, shadow->Width(), shadow->Height()},
-                         LayeredShadowWidths(true), LayeredShadowWidths(false), false);
-    layeredTitle_ = CreateBmp32(w, th);
-    BitBlt(layeredTitle_->Canvas().Handle(), 0, 0, w, th, image->Canvas().Handle(), 0, 0, SRCCOPY);
-    GdiFlush();
-    const TvxScanLines a = ScanLinesOf(alphas.get()), title = ScanLinesOf(layeredTitle_.get());
-    if (a.BytesPerPixel != 4 || title.BytesPerPixel != 4) return;
-    for (int y = 0; y < th; ++y)
-        for (int x = 0; x < w; ++x)
-            title.Row(y)[4 * x + 3] = a.Row(t + y)[4 * (l + x)];
+    // border window lays the same copy around it), kept with the shadow's alpha.
+    layeredImage_ = ::PaintLayeredFrame(image, SkinManager(), formActive_, ShadowMargins(), CaptionHeight(true));
 }
 
-void TsSkinProvider::MergeLayeredTitle(TBitmap* image)
+void TsSkinProvider::MergeLayeredTitle(TBitmap* image, int titleBottom)
 {
-    // The strip and the caption are painted into a copy of the shadow's title band; where they
-    // changed a pixel, the image takes it and the window shows it opaque, elsewhere the title
-    // keeps the shadow's alpha.
-    if (!layeredTitle_) return;
-    const int w = std::min(image->Width(), layeredTitle_->Width()), h = layeredTitle_->Height();
-    std::unique_ptr<TBitmap> copy = CreateBmp32(layeredTitle_->Width(), h);
-    BitBlt(copy->Canvas().Handle(), 0, 0, copy->Width(), h, layeredTitle_->Canvas().Handle(), 0, 0, SRCCOPY);
-    PaintTitleBarStrip(copy.get());
-    PaintCaptionText(copy.get());
-    GdiFlush();
-    const TvxScanLines painted = ScanLinesOf(copy.get()), shadow = ScanLinesOf(layeredTitle_.get()),
-                       target = ScanLinesOf(image);
-    if (painted.BytesPerPixel != 4 || shadow.BytesPerPixel != 4 || target.BytesPerPixel == 0) return;
-    for (int y = 0; y < std::min(h, target.Height); ++y) {
-        const uint8_t* from = painted.Row(y);
-        uint8_t* alpha = shadow.Row(y);
-        uint8_t* to = target.Row(y);
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* c = from + 4 * x;
-            uint8_t* a = alpha + 4 * x;
-            if (c[0] == a[0] && c[1] == a[1] && c[2] == a[2]) continue;
-            uint8_t* t = to + target.BytesPerPixel * x;
-            t[0] = c[0], t[1] = c[1], t[2] = c[2];
-            a[3] = 255;
-        }
-    }
+    // The strip and the caption painted on the shadow's title band show opaque; elsewhere the
+    // title keeps the shadow's alpha.
+    if (!layeredImage_) return;
+    PaintTitleBarStrip(image);
+    PaintCaptionText(image);
+    MergePaintedOpaque(*layeredImage_, image, titleBottom);
 }
 
 void TsSkinProvider::OpaqueLayeredButtons()
 {
-    if (!layeredTitle_) return;
+    if (!layeredImage_) return;
     std::vector<TRect> rects;
     for (const TsCaptionButton& b : buttons_)
         if (b.Shown) rects.push_back(b.Rect);
     for (int i = 0; i < titleButtons_.Count(); ++i)
         if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown) rects.push_back(b.Rect);
     for (const TRect& r : rects)
-        SetAlphaChannel(layeredTitle_.get(),
+        SetAlphaChannel(layeredImage_.get(),
                         TRect{std::max<int>(r.Left, 0), std::max<int>(r.Top, 0),
-                              std::min<int>(r.Right, layeredTitle_->Width()),
-                              std::min<int>(r.Bottom, layeredTitle_->Height())},
+                              std::min<int>(r.Right, layeredImage_->Width()),
+                              std::min<int>(r.Bottom, layeredImage_->Height())},
                         255);
-}
-
-TsBorderWidths TsSkinProvider::LayeredShadowWidths(bool target) const
-{
-    return ::LayeredShadowWidths(SkinManager(), ShadowMargins(), CaptionHeight(true), target);
 }
 
 void TsSkinProvider::SaveTitleBackground()
@@ -295,8 +233,8 @@ void TsSkinProvider::PaintAll()
         if (GripVisible()) PaintGrip(image);
         cacheInfo_ = MakeCacheInfo(image, ClientOffsetX(), ClientOffsetY());
         // Layered border mode: the frame and title band from the shadow image first.
-        layeredTitle_.reset();
-        if (layered) PaintLayeredFrame(image, titleBottom);
+        layeredImage_.reset();
+        if (layered) PaintLayeredFrame(image);
         // The title band: its background, the strip behind the buttons and the icon (in layered
         // border mode the shadow's band, the strip and the caption merged into it); the menu
         // line; the caption; the buttons over the finished title.
@@ -309,7 +247,7 @@ void TsSkinProvider::PaintAll()
         }
         PaintMenuLine(image, titleBottom);
         PaintMDIArea(image, titleBottom);
-        if (layered) MergeLayeredTitle(image);
+        if (layered) MergeLayeredTitle(image, titleBottom);
         if (IsOneStateMask(skinData_->BorderIndex, m)) SaveTitleBackground();
         if (!layered) PaintCaptionText(image);
         if (CaptionHeight(true) != 0 && drawNonClientArea_) {

@@ -507,15 +507,14 @@ void TsSkinProvider::RepaintButton(int code)
     TsCaptionButton* b = ButtonByCode(code);
     if (!b || b->State < 0 || !b->Shown || !drawNonClientArea_ || !form_->HandleAllocated()) return;
     TsSkinManager* m = SkinManager();
-    const bool mdi = MDIButton(code) != nullptr;
-    if (!mdi && ((m && m->AllowGlowing()) || borderForm_)) {
+    // A fade shows the button's new state (with the skin's glow image while glowing is allowed);
+    // the maximised child's buttons in the menu line are always painted directly.
+    if (!MDIButton(code) && ((m && m->AllowGlowing()) || borderForm_)) {
         StartButtonAnimation(*b, b->State, b->State == 2 ? 1 : 10, b->State != 0);
-        // The glow goes with the fade while glowing is allowed (the border window has its own).
-        if (!borderForm_) UpdateButtonGlow(*b);
         return;
     }
     PaintButtonDirect(*b);
-    if (!mdi) UpdateButtonGlow(*b);
+    UpdateButtonGlow(*b);
 }
 
 // ---- the hand-over to the title buttons' fades
@@ -618,9 +617,9 @@ void TsSkinProvider::UpdateButtonGlow(TsCaptionButton& b)
     if (GlowEffect(b.GlowID)) return;
     b.GlowID = -1;
     if (!m->IsValidImgIndex(b.ImageIndex)) return;
-    const int margin = b.HitCode == HTCLOSE       ? m->SkinData.BICloseGlowMargin
-                       : b.HitCode == HTMAXBUTTON ? m->SkinData.BIMaxGlowMargin
-                                                  : m->SkinData.BIMinGlowMargin;
+    const int margin = b.HitCode == HTCLOSE || b.HitCode == htMDIClose         ? m->SkinData.BICloseGlowMargin
+                       : b.HitCode == HTMAXBUTTON || b.HitCode == htMDIRestore ? m->SkinData.BIMaxGlowMargin
+                                                                               : m->SkinData.BIMinGlowMargin;
     POINT o;
     FormOrigin(o);
     const TRect screen{o.x + b.Rect.Left, o.y + b.Rect.Top, o.x + b.Rect.Right, o.y + b.Rect.Bottom};

@@ -204,14 +204,12 @@ void TvxBorderForm::RepaintImage()
     const bool layered = LayeredMode();
     const TRect margins{l, t, RightMargin(), BottomMargin()};
     if (shadow && shadow->Width() > 0 && layered) {
-        CopyImageWithBorders(image_.get(), TRect{0, 0, w, h}, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
-                             LayeredShadowWidths(m, margins, OwnerCaptionHeight(), true),
-                             LayeredShadowWidths(m, margins, OwnerCaptionHeight(), false), false);
+        CopyShadowWithBorders(image_.get(), shadow, LayeredShadowWidths(m, margins, OwnerCaptionHeight(), true),
+                              LayeredShadowWidths(m, margins, OwnerCaptionHeight(), false));
     } else if (shadow && shadow->Width() > 0) {
         const int offset = m->SkinData.FormOffset;
         const TsBorderWidths widths{l + offset, t + offset, RightMargin() + offset, BottomMargin() + offset};
-        CopyImageWithBorders(image_.get(), TRect{0, 0, w, h}, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
-                             widths, widths, false);
+        CopyShadowWithBorders(image_.get(), shadow, widths, widths);
     }
     // The shadow under the transparent corners of the form's outline stays: those parts are
     // kept aside, one below the other in a strip, and put back over the form's image.
@@ -240,9 +238,10 @@ void TvxBorderForm::RepaintImage()
     BitBlt(image_->Canvas().Handle(), l, t, fw, fh, formImage->Canvas().Handle(), 0, 0, SRCCOPY);
     GdiFlush();
     SetAlphaChannel(image_.get(), TRect{l, t, l + fw, t + fh}, 255);
-    // Layered border mode: the title keeps the shadow's alpha where nothing is painted on it.
-    if (TBitmap* title = layered && !dialog_ ? provider_->LayeredTitle() : nullptr) {
-        const TvxScanLines from = ScanLinesOf(title), to = ScanLinesOf(image_.get());
+    // Layered border mode: the frame and title keep the shadow's alpha where the owner painted
+    // nothing on them.
+    if (TBitmap* alphas = !layered ? nullptr : dialog_ ? dialog_->LayeredImage() : provider_->LayeredImage()) {
+        const TvxScanLines from = ScanLinesOf(alphas), to = ScanLinesOf(image_.get());
         if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
             for (int y = 0; y < std::min(from.Height, fh) && t + y < to.Height; ++y)
                 for (int x = 0; x < std::min(from.Width, fw) && l + x < to.Width; ++x)
@@ -306,21 +305,73 @@ TsBorderWidths LayeredShadowWidths(const TsSkinManager* m, const TRect& margins,
     return TsBorderWidths{mask.WL, mask.WT, mask.WR, mask.WB};
 }
 
-void PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins, int captionHeight)
+void CopyShadowWithBorders(TBitmap* dst, TBitmap* shadow, const TsBorderWidths& target, const TsBorderWidths& source)
+{
+    const TRect all{0, 0, dst->Width(), dst->Height()}, from{0, 0, shadow->Width(), shadow->Height()};
+    CopyImageWithBorders(dst, all, shadow, from, target, source, false);
+    // The copy carries the colours only: the alpha is laid out the same way in the colour
+    // channels of copies (the shadow's, and the target's own where no piece reaches), then put
+    // into the alpha bytes.
+    const auto alphaInColours = [](const TvxScanLines& from, const TvxScanLines& to) {
+        for (int y = 0; y < from.Height; ++y)
+            for (int x = 0; x < from.Width; ++x) {
+                uint8_t* p = to.Row(y) + 4 * x;
+                p[0] = p[1] = p[2] = from.Row(y)[4 * x + 3];
+            }
+    };
+    std::unique_ptr<TBitmap> shadowAlpha = CreateBmp32(from.Right, from.Bottom);
+    std::unique_ptr<TBitmap> alphas = CreateBmp32(all.Right, all.Bottom);
+    GdiFlush();
+    const TvxScanLines d = ScanLinesOf(dst), laid = ScanLinesOf(alphas.get());
+    const TvxScanLines s = ScanLinesOf(shadow), sa = ScanLinesOf(shadowAlpha.get());
+    if (d.BytesPerPixel != 4 || laid.BytesPerPixel != 4 || s.BytesPerPixel != 4 || sa.BytesPerPixel != 4) return;
+    alphaInColours(s, sa);
+    alphaInColours(d, laid);
+    CopyImageWithBorders(alphas.get(), all, shadowAlpha.get(), from, target, source, false);
+    GdiFlush();
+    for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x)
+            d.Row(y)[4 * x + 3] = laid.Row(y)[4 * x];
+}
+
+std::unique_ptr<TBitmap> PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins,
+                                           int captionHeight)
 {
     TBitmap* shadow = active || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
-    if (!shadow || shadow->Width() == 0) return;
+    if (!shadow || shadow->Width() == 0) return nullptr;
     const int w = image->Width(), h = image->Height();
     const int l = margins.Left, t = margins.Top;
     std::unique_ptr<TBitmap> whole = CreateBmp32(w + l + margins.Right, h + t + margins.Bottom);
     BitBlt(whole->Canvas().Handle(), l, t, w, h, image->Canvas().Handle(), 0, 0, SRCCOPY);
     GdiFlush();
     SetAlphaChannel(whole.get(), TRect{l, t, l + w, t + h}, 255);
-    const TRect all{0, 0, whole->Width(), whole->Height()};
-    CopyImageWithBorders(whole.get(), all, shadow, TRect{0, 0, shadow->Width(), shadow->Height()},
-                         LayeredShadowWidths(m, margins, captionHeight, true),
-                         LayeredShadowWidths(m, margins, captionHeight, false), false);
+    CopyShadowWithBorders(whole.get(), shadow, LayeredShadowWidths(m, margins, captionHeight, true),
+                          LayeredShadowWidths(m, margins, captionHeight, false));
     BitBlt(image->Canvas().Handle(), 0, 0, w, h, whole->Canvas().Handle(), l, t, SRCCOPY);
+    // The image's part of the copy with its alpha.
+    std::unique_ptr<TBitmap> layered = CreateBmp32(w, h);
+    GdiFlush();
+    const TvxScanLines from = ScanLinesOf(whole.get()), to = ScanLinesOf(layered.get());
+    if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(to.Row(y), from.Row(t + y) + 4 * l, static_cast<size_t>(w) * 4);
+    return layered;
+}
+
+void MergePaintedOpaque(TBitmap& layered, TBitmap* image, int rows)
+{
+    GdiFlush();
+    const TvxScanLines painted = ScanLinesOf(image), alphas = ScanLinesOf(&layered);
+    if (painted.BytesPerPixel == 0 || alphas.BytesPerPixel != 4) return;
+    const int w = std::min(painted.Width, alphas.Width), h = std::min({rows, painted.Height, alphas.Height});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* c = painted.Row(y) + painted.BytesPerPixel * x;
+            uint8_t* a = alphas.Row(y) + 4 * x;
+            if (c[0] == a[0] && c[1] == a[1] && c[2] == a[2]) continue;
+            a[0] = c[0], a[1] = c[1], a[2] = c[2];
+            a[3] = 255;
+        }
 }
 
 HRGN TvxBorderForm::MakeRgn() const
@@ -464,6 +515,14 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     }
     if (restack && after == owner) FollowFormInXOrder(wnd, owner);
     inUpdate_ = false;
+}
+
+void TvxBorderForm::RaiseActiveOwner()
+{
+    // The owner's WM_WINDOWPOSCHANGED updates this window, which follows it up.
+    const HWND owner = ParentHandle();
+    if (owner && GetActiveWindow() == owner)
+        SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool TvxBorderForm::PointOverForm(POINT screen)

@@ -9,7 +9,8 @@
 //   +-------------------------------+  border window: the image + margins (l, t, r, b)
 //   |  shadow (per-pixel alpha)      |
 //   |   +-----------------------+    |
-//   |   | frame and title (255) |    |  the form's image, opaque
+//   |   | frame and title (255) |    |  the form's image, opaque (under a skin of BORDERMODE 1
+//   |   |                       |    |  with the shadow's alpha where nothing is painted on it)
 //   |   |   +---------------+   |    |
 //   |   |   | menu line and |   |    |  cut out of the border's region (and clear): the form's
 //   |   |   | client area   |   |    |  own window shows them, and takes their clicks
@@ -89,6 +90,11 @@ class TvxBorderForm : public TObject {
     // while an animation runs or the owner is frozen, updating or not painting its frame; a
     // hidden owner hides the window.
     void UpdateExBorderPos(bool repaint, BYTE alpha);
+    // An owner that is the active window brought to the top of the z order, this window with it
+    // (behind it): the system raises a window it activates, but Wine only after the activation's
+    // messages and without telling the window, which would leave this window under the windows
+    // the owner came up over.
+    void RaiseActiveOwner();
     // The frame hit test at a screen point (see the top of this file).
     int HitTest(POINT screen);
     // WM_SETCURSOR: the sizing cursor of the hit code at the cursor; false when it sets none.
@@ -151,12 +157,28 @@ private:
 // its brightest channel (a layered skin's border on 64-bit Windows without composition).
 void DarkenTranslucentPixels(TBitmap& image);
 
+// The shadow image (32 bits) copied over the whole of dst (32 bits) in nine parts
+// (CopyImageWithBorders, sMaskPaint.h, with the two sets of widths), its alpha with its colours.
+void CopyShadowWithBorders(TBitmap* dst, TBitmap* shadow, const TsBorderWidths& target, const TsBorderWidths& source);
+
 // Layered border mode (BORDERMODE 1): the widths of the shadow image's copy around an owner's
 // image (target: the margins and FORMOFFSET, the caption height added at the top), else the
 // shadow image's own; and the owner's image given the frame and title band of that copy (the
-// part of it that falls inside the margins).
+// part of it that falls inside the margins). PaintLayeredFrame answers a 32-bit copy of the
+// image so painted that holds the copy's alpha (none without a shadow image):
+//
+//   layered = PaintLayeredFrame(image, m, active, margins, caption);
+//   ...                                        // the title's icon, text and buttons painted
+//   MergePaintedOpaque(*layered, image, titleBottom);
+//   // the border window shows the frame and title with layered's alpha: the shadow's, opaque
+//   // where the owner painted on it
+//
+// MergePaintedOpaque: each pixel of the first rows of image that differs from layered's is
+// taken into layered with alpha 255.
 TsBorderWidths LayeredShadowWidths(const TsSkinManager* m, const TRect& margins, int captionHeight, bool target);
-void PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins, int captionHeight);
+std::unique_ptr<TBitmap> PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins,
+                                           int captionHeight);
+void MergePaintedOpaque(TBitmap& layered, TBitmap* image, int rows);
 
 // An owner's image beside its border window, against its window: `offset` is the skin's wider
 // frame (x, on each side and at the bottom) and higher title (y). The image's size for the

@@ -19,6 +19,8 @@
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sTextPaint.h"
+#include "skin/engine/sUtils.h"
+#include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinMenus.h"
@@ -345,10 +347,25 @@ void TvxDialogWnd::PaintImage(TBitmap* image)
         if (layered) PaintItemBackground(fields, TsCacheInfo{}, image, TRect{0, 0, w, h});
         else PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, TRect{0, 0, w, h});
     } else FillDC(image->Canvas().Handle(), TRect{0, 0, w, h}, m->GetGlobalColor());
+    layeredImage_.reset();
     if (layered) {
         const auto& margins = m->ShadowMargins();
-        PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]}, TitleBottom());
+        layeredImage_ =
+            PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]}, TitleBottom());
     }
+    PaintTitle(image, layered);
+    // What the title painted on the shadow's band shows opaque, its buttons whole; elsewhere the
+    // frame and title keep the shadow's alpha.
+    if (!layeredImage_) return;
+    MergePaintedOpaque(*layeredImage_, image, TitleBottom());
+    for (const TvxDialogButton& b : Buttons)
+        if (b.Shown) SetAlphaChannel(layeredImage_.get(), IntersectRects(b.Rect, TRect{0, 0, w, h}), 255);
+}
+
+void TvxDialogWnd::PaintTitle(TBitmap* image, bool layered)
+{
+    TsSkinManager* m = Manager();
+    const int w = image->Width(), state = Active ? 1 : 0;
     const int bottom = TitleBottom();
     if (bottom == 0) return;
     const int title = m->GetSkinIndex("FORMTITLE");
@@ -877,6 +894,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
         SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
         SkinData->BGChanged = true;
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+        if (BorderForm && Active && !Destroyed) BorderForm->RaiseActiveOwner();
         UpdateExtBorder();
         return;
     case WM_NCLBUTTONDOWN: {
@@ -972,7 +990,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
     case 0x52E:
         CallPrevWndProc(m);
         if (Provider && !Destroyed) RescanDialogChildren(Provider);
-        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         return;
     default:
         if (m.Msg == SM_VELOCONCMD) {

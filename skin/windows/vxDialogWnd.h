@@ -128,6 +128,10 @@ class TvxDialogWnd : public TvxScrollWnd {
     int CaptionHit(POINT p) const;
     // The window's image (rebuilt while BGChanged is set).
     TBitmap* Image();
+    // Under a skin of BORDERMODE 1 beside the border window: a 32-bit copy of the image whose
+    // alpha the border window gives the frame and title (the shadow's, opaque where the icon,
+    // the caption or a button is painted); none otherwise.
+    TBitmap* LayeredImage() const { return layeredImage_.get(); }
     // The brush of WM_CTLCOLORDLG: one per adapter, in the manager's global colour.
     HBRUSH DialogBrush();
     // The window region from the skin (nothing where it is forbidden).
@@ -163,6 +167,8 @@ private:
     void LoadButtons();
     void ReadIcon();
     void PaintImage(TBitmap* image);
+    // The caption band: its section (not in layered border mode), icon, buttons and caption.
+    void PaintTitle(TBitmap* image, bool layered);
     void PaintButtons(TBitmap* image);
     void PaintFrame();
     void PaintClientBackground(HDC dc);
@@ -182,7 +188,7 @@ private:
     int hotButton_ = 0;
     bool buttonPressed_ = false;
     int pressedCode_ = 0;
-    std::unique_ptr<TBitmap> image_;
+    std::unique_ptr<TBitmap> layeredImage_;
     HFONT captionFont_ = nullptr;
     HBRUSH brush_ = nullptr;
     TColor brushColor_ = clNone;

@@ -224,8 +224,11 @@ void TvxSBAnimation::Frame(int alpha)
     const HWND wnd = window_->Handle();
     const POINT o = OwnerImageOrigin();
     const int iw = image_->Width(), ih = image_->Height();
-    SetWindowPos(wnd, HWND_TOP, o.x + Button.Rect.left - imageMargin_, o.y + Button.Rect.top - imageMargin_, iw, ih,
-                 SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    // Directly above the owner in the z order (not over other windows in front of it).
+    const HWND above = GetWindow(owner, GW_HWNDPREV);
+    SetWindowPos(wnd, above ? above : HWND_TOP, o.x + Button.Rect.left - imageMargin_,
+                 o.y + Button.Rect.top - imageMargin_, iw, ih,
+                 SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | (above == wnd ? SWP_NOZORDER : 0));
     {
         const TWindowDC screen(nullptr);
         SIZE size{iw, ih};

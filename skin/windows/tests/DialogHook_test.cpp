@@ -475,6 +475,14 @@ TEST_F(DialogHook, ChildrenGetTheAdaptersOfTheirClassAndStyle)
     ShowWindow(edit, SW_SHOW);
     SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdRescanChildren), 0);
     EXPECT_EQ(describe(edit), "TvxEditWnd EDIT dlg");
+    // Message 0x52E scans the children again too, and has the dialog with its frame painted
+    // anew before it returns.
+    const HWND late =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 25, 40, 12, wnd, nullptr, nullptr, nullptr);
+    UpdateWindow(wnd);
+    SendMessageA(wnd, 0x52E, 0, 0);
+    EXPECT_EQ(describe(late), "TvxEditWnd EDIT dlg");
+    EXPECT_FALSE(GetUpdateRect(wnd, nullptr, FALSE));
 }
 
 // The hook's removal frees its records, but every form keeps its provider (the program's own as
@@ -824,16 +832,19 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
 // Beside its border window a dialog's title is the skin's, higher or lower than the dialog's
 // caption with its frame (3 + 19 for a fixed dialog, 4 + 19 for a sizeable one): all of it on
 // the screen in the border window, every row of it the title's to a click (below a sizeable
-// dialog's sizing band), the client area right below it.
+// dialog's sizing band), the client area right below it; below the client area the skin's
+// bottom frame (BORDERWIDTH rows) in the border window, a sizeable dialog's sizing band. So it
+// is after the dialog was activated over a window that covered it: the border came up with it.
 TEST_F(DialogHook, BesideItsBorderWindowTheDialogsTitleIsWholeAboveTheClientArea)
 {
     const struct {
         const char* skin;
         DWORD style;
-        int band; // the rows of the sizing band at the top
+        int band;   // the rows of the sizing band at the top
+        int bottom; // the border window's hit code on the bottom frame
     } rows[] = {
-        {"ProbeShadowTall", FixedDialog, 0}, // 28 against 22
-        {"ProbeShadow", SizeableDialog, 4},  // 22 against 23
+        {"ProbeShadowTall", FixedDialog, 0, -1},      // 28 against 22
+        {"ProbeShadow", SizeableDialog, 4, HTBOTTOM}, // 22 against 23
     };
     manager->SetExtendedBorders(true);
     for (const auto& row : rows) {
@@ -842,11 +853,17 @@ TEST_F(DialogHook, BesideItsBorderWindowTheDialogsTitleIsWholeAboveTheClientArea
         TvxDialogWnd* d = DialogAdapterOf(wnd);
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->BorderForm, nullptr) << row.skin;
-        d->UpdateExtBorder();
-        MessageHost::Pump(50);
+        const RECT br = WindowRectOf(d->BorderForm->Handle());
+        TForm* cover = NewForm(br.left - 20, br.top - 20, br.right - br.left + 40, br.bottom - br.top + 40);
+        ASSERT_TRUE(testrig::PumpUntil([&] { return GetForegroundWindow() == cover->Handle(); })) << row.skin;
+        SetForegroundWindow(wnd);
         TBitmap* image = d->Image();
         const int title = manager->SkinData.TitleHeight, x = image->Width() / 2;
         const POINT o = d->ImageOrigin();
+        ASSERT_TRUE(testrig::PumpUntil([&] {
+            return testrig::ScreenPixel(o.x + x, o.y + image->Height() - 1) ==
+                   GetPixel(image->Canvas().Handle(), x, image->Height() - 1);
+        })) << row.skin;
         POINT client{0, 0};
         ClientToScreen(wnd, &client);
         EXPECT_EQ(client.y, o.y + title) << row.skin;
@@ -860,19 +877,35 @@ TEST_F(DialogHook, BesideItsBorderWindowTheDialogsTitleIsWholeAboveTheClientArea
         const POINT first{o.x + x, client.y};
         EXPECT_EQ(WindowFromPoint(first), wnd) << row.skin;
         EXPECT_EQ(testrig::HitCodeAt(wnd, first), HTCLIENT) << row.skin;
+        RECT cr{};
+        GetClientRect(wnd, &cr);
+        const int below = client.y + cr.bottom - o.y; // the first row below the client area
+        EXPECT_EQ(WindowFromPoint(POINT{o.x + x, o.y + below - 1}), wnd) << row.skin;
+        EXPECT_EQ(image->Height() - below, manager->SkinData.BorderWidth) << row.skin;
+        for (int y = below; y < image->Height(); ++y) {
+            const POINT p{o.x + x, o.y + y};
+            EXPECT_EQ(testrig::ScreenPixel(p.x, p.y), GetPixel(image->Canvas().Handle(), x, y))
+                << row.skin << " row " << y;
+            EXPECT_EQ(WindowFromPoint(p), d->BorderForm->Handle()) << row.skin << " row " << y;
+            EXPECT_EQ(d->BorderForm->HitTest(p), row.bottom) << row.skin << " row " << y;
+        }
+        cover->Free();
         DestroyWindow(wnd);
         DestroySomeWindow();
     }
 }
 
 // Under a skin of BORDERMODE 1 the dialog's frame and title come from the shadow image, as a
-// form's: the border window shows the shadow beside the dialog and the shadow's middle as its frame.
+// form's: the border window shows the shadow beside the dialog and the shadow's middle as its
+// frame and title, with the shadow's alpha where nothing is painted on them (the close button
+// opaque).
 TEST_F(DialogHook, UnderALayeredBorderSkinTheDialogsFrameIsTheShadowImages)
 {
     constexpr int margin = 10;
     manager->SetSkinName("ProbeShadowLayered");
     manager->SetExtendedBorders(true);
     ASSERT_EQ(manager->SkinData.BorderMode, 1);
+    MakeShadowsTranslucent(manager, 0x80);
     const HWND wnd = Dialog(FixedDialog);
     TvxDialogWnd* d = DialogAdapterOf(wnd);
     ASSERT_NE(d, nullptr);
@@ -883,13 +916,21 @@ TEST_F(DialogHook, UnderALayeredBorderSkinTheDialogsFrameIsTheShadowImages)
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
     const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
-    const int state = d->Active ? 0 : 1, cy = shown.Size.cy / 2;
-    const auto argb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
-    const COLORREF side = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 3)));
-    const COLORREF middle = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4)));
-    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF, ShownShadowColour(argb(side)));
-    EXPECT_EQ(GetPixel(d->Image()->Canvas().Handle(), 1, cy - margin), middle);
-    EXPECT_EQ(shown.Pixel(margin + 1, cy), 0xFF000000u | argb(middle));
+    const int state = d->Active ? 0 : 1, cx = shown.Size.cx / 2, cy = shown.Size.cy / 2;
+    const auto translucent = [&](int piece) {
+        const COLORREF c = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, piece)));
+        return ShownShadowPixel(0x80000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    EXPECT_EQ(shown.Pixel(5, cy), translucent(3));
+    EXPECT_EQ(GetPixel(d->Image()->Canvas().Handle(), 1, cy - margin),
+              static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4))));
+    // The left, right and bottom frame, the title between caption and button.
+    for (const POINT p : {POINT{margin + 1, cy}, POINT{shown.Size.cx - margin - 2, cy},
+                          POINT{cx, shown.Size.cy - margin - 2}, POINT{cx, margin + 3}})
+        EXPECT_EQ(shown.Pixel(p.x, p.y), translucent(4)) << p.x << "," << p.y;
+    const TRect close = d->ButtonByCode(HTCLOSE)->Rect;
+    EXPECT_EQ(shown.Pixel(margin + (close.Left + close.Right) / 2, margin + (close.Top + close.Bottom) / 2) >> 24,
+              255u);
 }
 
 // A dialog whose border window was hidden gets it back, and its region, at its next frame

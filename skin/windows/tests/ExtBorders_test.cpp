@@ -211,7 +211,7 @@ TEST_F(ExtBorders, SwitchingExtendedBordersOnAndOffWhileSkinned)
     EXPECT_EQ(BorderFormCount(), 0);
 }
 
-TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndAlphaBlend)
+TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndRaiseAndAlphaBlend)
 {
     TForm* f = NewSkinnedForm();
     const HWND border = provider->BorderWindow();
@@ -221,6 +221,29 @@ TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndAlphaBlend)
     f->Show();
     Pump();
     EXPECT_TRUE(IsWindowVisible(border));
+
+    // Raised over a window that covered it (activated, as a click on it does), the form brings
+    // its border (title, frame and shadow) to the front with it, on the screen as well.
+    const RECT fr = WindowRectOf(wnd), br = WindowRectOf(border);
+    const int my = (fr.top + fr.bottom) / 2;
+    const POINT places[] = {{(fr.left + fr.right) / 2, fr.top + 6}, {fr.left + 1, my}, {br.left + 3, my}};
+    const auto borderShown = [&] {
+        for (const POINT p : places) {
+            const auto* px = static_cast<const uint8_t*>(provider->BorderForm()->Image()->ScanLine(p.y - br.top)) +
+                             4 * (p.x - br.left);
+            if (WindowFromPoint(p) != border || testrig::ScreenPixel(p.x, p.y) != RGB(px[2], px[1], px[0]))
+                return false;
+        }
+        return true;
+    };
+    TForm* cover = NewForm(br.left - 20, br.top - 20, br.right - br.left + 40, br.bottom - br.top + 40);
+    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint(places[2]) == cover->Handle(); }));
+    ASSERT_FALSE(borderShown());
+    SetForegroundWindow(wnd);
+    EXPECT_TRUE(PumpUntil(borderShown));
+    EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border);
+    cover->Free();
+    Pump();
 
     // Maximised: cut at the bottom (margin and frame) and clipped to the visible frame.
     ShowWindow(wnd, SW_MAXIMIZE);
@@ -626,13 +649,19 @@ TEST_F(ExtBorders, TitleButtonFadesInAboveTheFormAndOutWhenLeft)
     EXPECT_EQ(calls[0].Size.cx, r.Right - r.Left);
     EXPECT_EQ(AlphasOf(calls), TitleFadeAlphas());
 
-    // While it shows, the window lies above the form, layered, never active, transparent.
+    // While it shows, the window lies directly above the form (below a window in front of the
+    // form), layered, never active, transparent.
+    const RECT f = WindowRectOf(wnd);
+    TForm* front = NewForm(f.left, f.bottom - 40, 60, 60);
+    ASSERT_EQ(GetWindow(wnd, GW_HWNDPREV), front->Handle());
     provider->SetHotButton(0, true);
     provider->SetHotButton(HTCLOSE, true);
     TvxSBAnimation* a = provider->ButtonByCode(HTCLOSE)->Animation;
     ASSERT_NE(a, nullptr);
     ASSERT_NE(a->Window(), nullptr);
     const HWND shown = a->Window()->Handle();
+    EXPECT_EQ(GetWindow(wnd, GW_HWNDPREV), shown);
+    EXPECT_EQ(GetWindow(shown, GW_HWNDPREV), front->Handle());
     EXPECT_EQ(a->Window()->Tag(), -98);
     EXPECT_EQ(GetWindow(shown, GW_OWNER), wnd);
     EXPECT_EQ(GetWindowLongPtrA(shown, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT),

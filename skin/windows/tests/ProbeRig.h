@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,15 +39,30 @@ inline RECT WindowRectOf(HWND wnd)
     return r;
 }
 
-// A translucent shadow colour (0xRRGGBB) as a layered border window shows it: where the skin
-// engine's flag for 64-bit Windows without composition is set (the 32-bit build here), each of
-// its channels loses a sixteenth.
-inline uint32_t ShownShadowColour(uint32_t rgb)
+// The manager's shadow images (active and inactive) given one alpha everywhere.
+inline void MakeShadowsTranslucent(TsSkinManager* m, uint8_t alpha)
 {
-    if (Win64NoComposition)
-        for (const int shift : {0, 8, 16})
-            rgb -= (rgb >> shift & 0xFF) / 16 << shift;
-    return rgb;
+    for (TBitmap* shadow : {m->ShadowActive(), m->ShadowInactive()}) {
+        if (!shadow) continue;
+        for (int y = 0; y < shadow->Height(); ++y)
+            for (int x = 0; x < shadow->Width(); ++x)
+                static_cast<uint8_t*>(shadow->ScanLine(y))[4 * x + 3] = alpha;
+    }
+}
+
+// A translucent shadow pixel (0xAARRGGBB) as a layered border window is given it under a skin
+// of BORDERMODE 1: where the skin engine's flag for 64-bit Windows without composition is set
+// (the 32-bit build here), each of its channels loses a sixteenth and its alpha rises to the
+// brightest channel.
+inline uint32_t ShownShadowPixel(uint32_t argb)
+{
+    uint32_t alpha = argb >> 24;
+    if (!Win64NoComposition || alpha == 255) return argb;
+    for (const int shift : {0, 8, 16}) {
+        argb -= (argb >> shift & 0xFF) / 16 << shift;
+        alpha = std::max(alpha, argb >> shift & 0xFF);
+    }
+    return alpha << 24 | (argb & 0xFFFFFF);
 }
 
 // The real mouse (xdotool, a program of the display's side, absent without it): moves to p,

@@ -232,6 +232,8 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     EXPECT_TRUE(IsWindowVisible(border));
     EXPECT_TRUE(GetWindowLongPtrA(border, GWL_EXSTYLE) & WS_EX_LAYERED);
     constexpr int Margin = 10;
+    MakeShadowsTranslucent(manager, 0x80);
+    provider->FlagImageChanged();
     TLayeredRecorder rec;
     provider->RefreshBorder(200);
     const std::vector<TLayeredCall> calls = rec.CallsFor(border);
@@ -243,17 +245,19 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     EXPECT_EQ(shown.Size.cx, f->Width() + 2 * offset.x + 2 * Margin);
     EXPECT_EQ(shown.Size.cy, f->Height() + offset.y + offset.x + 2 * Margin);
     // The shadow's left piece beside the form; the form's frame is the shadow image's too (its
-    // middle), not the FORM section's border, and the border shows the form's image there.
+    // middle), not the FORM section's border: the border shows it on every side with the
+    // shadow's alpha.
     const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
     const int state = provider->FormActive() ? 0 : 1;
-    const int cy = shown.Size.cy / 2;
-    // The shadow is translucent, as the platform shows it.
-    EXPECT_EQ(shown.Pixel(5, cy) & 0xFFFFFF,
-              ShownShadowColour(Argb(skintest::ProbePiece(shadow, state, 3)) & 0xFFFFFF));
+    const int cy = shown.Size.cy / 2, right = shown.Size.cx - Margin - 2, bottom = shown.Size.cy - Margin - 2;
+    const auto translucent = [&](int piece) {
+        return ShownShadowPixel(0x80000000u | (Argb(skintest::ProbePiece(shadow, state, piece)) & 0xFFFFFF));
+    };
+    EXPECT_EQ(shown.Pixel(5, cy), translucent(3));
     EXPECT_EQ(ImagePixel(provider->FormImage(), 1, cy - Margin),
               static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4))));
-    EXPECT_EQ(shown.Pixel(Margin + 1, cy),
-              Argb(static_cast<TColor>(ImagePixel(provider->FormImage(), 1, cy - Margin))));
+    for (const POINT p : {POINT{Margin + 1, cy}, POINT{right, cy}, POINT{shown.Size.cx / 2, bottom}})
+        EXPECT_EQ(shown.Pixel(p.x, p.y), translucent(4)) << p.x << "," << p.y;
 
     // The shadow band answers the sizing codes as in the other border mode.
     const RECT b = WindowRectOf(border);
@@ -283,13 +287,7 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheTitleKeepsTheShadowsAlphaWhereNothi
     TForm* f = NewSkinnedForm();
     const HWND border = provider->BorderWindow();
     ASSERT_NE(border, nullptr);
-    // A translucent shadow (alpha 0x80 everywhere).
-    for (TBitmap* shadow : {manager->ShadowActive(), manager->ShadowInactive()}) {
-        if (!shadow) continue;
-        for (int y = 0; y < shadow->Height(); ++y)
-            for (int x = 0; x < shadow->Width(); ++x)
-                static_cast<uint8_t*>(shadow->ScanLine(y))[4 * x + 3] = 0x80;
-    }
+    MakeShadowsTranslucent(manager, 0x80);
     provider->FlagImageChanged();
     provider->PaintAll();
     TLayeredRecorder rec;

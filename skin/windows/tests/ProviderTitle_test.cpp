@@ -20,6 +20,7 @@
 #include "skin/windows/vxGlow.h"
 #include "skin/windows/vxSBAnimation.h"
 #include "tests/support/GlowingPlatform.h"
+#include "tests/support/GroupedMenu.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WindowProbes.h"
@@ -76,41 +77,64 @@ TEST_F(ProviderTitle, TheCloseButtonsImageAfterTheSkinIsTakenAwayAndGivenBack)
     EXPECT_EQ(ButtonPixel(HTCLOSE), Piece("BICONCLOSE", 0));
 }
 
-// With glowing allowed, a hot close button has a glow window around it and fades with its glow
-// image; the glow goes when the button is no longer hot, and one that the list lost is made anew.
+// With glowing allowed, a hot close button fades with its glow image (the fade's window grown by
+// the close button's glow margin) and gets no glow window; a maximised MDI child's close button
+// in the menu line, painted directly, glows while hot (by the close button's margin) and loses
+// the glow when it is not; one that the list lost is made anew.
 TEST_F(ProviderTitle, TheTitleButtonsGlowWhileGlowingIsAllowed)
 {
     const testrig::TGlowingPlatform platform;
     Use("ProbeGlow");
     manager->SetAllowGlowing(true);
-    NewSkinnedForm();
-    ASSERT_EQ(provider->BorderWindow(), nullptr);
+    manager->SkinData.BICloseGlowMargin = 3;
+    // Without the small images the menu line's buttons are the form's, which have glow images.
+    for (TsMaskData& m : manager->MaskData)
+        if (m.SectionName == "GLOBALINFO" && m.PropertyName == "SICONMIN") m.PropertyName = "GONE";
+    auto* main = TForm::Create<TForm>(Application);
+    main->SetFormStyle(fsMDIForm);
+    main->InitializeForm();
+    main->SetMenu(NewMenu(main, {{"Datei", 0}}));
+    SkinForm(main);
     SetCursorPos(0, 0);
     TsCaptionButton& close = *provider->ButtonByCode(HTCLOSE);
     provider->SetHotButton(HTCLOSE, true);
-    TvxGlowEffect* glow = GlowEffect(close.GlowID);
+    EXPECT_EQ(close.GlowID, -1);
+    ASSERT_NE(close.Animation, nullptr);
+    ASSERT_NE(close.Animation->Window(), nullptr);
+    SIZE size = WindowSize(close.Animation->Window()->Handle());
+    EXPECT_EQ(size.cx, close.Rect.Right - close.Rect.Left + 6);
+    provider->SetHotButton(0, true);
+    provider->StopButtonAnimations();
+
+    auto* child = new TForm(main);
+    child->SetFormStyle(fsMDIChild);
+    child->InitializeForm();
+    new TsSkinProvider(child);
+    SendMessageA(main->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+    provider->FlagImageChanged();
+    SendMessageA(wnd, WM_NCPAINT, 1, 0);
+    TsCaptionButton& line = *provider->MDIButton(htMDIClose);
+    ASSERT_TRUE(line.Shown);
+    provider->SetHotButton(htMDIClose, true);
+    EXPECT_EQ(line.Animation, nullptr);
+    TvxGlowEffect* glow = GlowEffect(line.GlowID);
     ASSERT_NE(glow, nullptr);
     ASSERT_NE(glow->Form(), nullptr);
     EXPECT_TRUE(IsWindowVisible(glow->Form()->Handle()));
-    // The fade carries the glow image as well, its window grown by the glow margin (2).
-    ASSERT_NE(close.Animation, nullptr);
-    ASSERT_NE(close.Animation->Window(), nullptr);
-    RECT r{};
-    GetWindowRect(close.Animation->Window()->Handle(), &r);
-    EXPECT_EQ(r.right - r.left, close.Rect.Right - close.Rect.Left + 4);
-    EXPECT_EQ(r.bottom - r.top, close.Rect.Bottom - close.Rect.Top + 4);
-    const int id = close.GlowID;
+    // The glow image's border widths (4) less the margin (3) on every side.
+    size = WindowSize(glow->Form()->Handle());
+    EXPECT_EQ(size.cx, line.Rect.Right - line.Rect.Left + 2);
+    const int id = line.GlowID;
     provider->SetHotButton(0, true);
-    EXPECT_EQ(close.GlowID, -1);
+    EXPECT_EQ(line.GlowID, -1);
     EXPECT_EQ(GlowEffect(id), nullptr);
     // The list cleared under a hot button: the next hot state glows again.
-    provider->SetHotButton(HTCLOSE, true);
+    provider->SetHotButton(htMDIClose, true);
     ClearGlows();
     provider->SetHotButton(0, true);
-    provider->SetHotButton(HTCLOSE, true);
-    EXPECT_NE(GlowEffect(close.GlowID), nullptr);
+    provider->SetHotButton(htMDIClose, true);
+    EXPECT_NE(GlowEffect(line.GlowID), nullptr);
     provider->SetHotButton(0, true);
-    provider->StopButtonAnimations();
 }
 
 // A user button without a frame is as large as its glyph.
