@@ -206,11 +206,11 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::WriteCaption(c
     const int section = this->SkinData().SkinIndex;
     const bool sectionFocus = m && section >= 0 && m->GeneralData[static_cast<size_t>(section)].ShowFocus;
     if (this->Enabled() && this->Focused() && !this->Caption().empty() && sectionFocus && showFocus_) {
-        // The dots stay inside the cache whatever the margin.
-        const int w = this->width_, h = this->height_;
-        const TRect fr{std::max(r.Left - FocusMargin, 0), std::max(r.Top - FocusMargin, 0),
-                       std::min(r.Right + FocusMargin, w), std::min(r.Bottom + FocusMargin, h)};
-        if (fr.Right > fr.Left && fr.Bottom > fr.Top) DrawFocusDots(c, fr);
+        // Around the caption at FocusMargin on every side; dots beyond the cache's edge are
+        // left out. A margin beyond the button's own size leaves them all outside (and is not
+        // walked dot by dot).
+        const int m = FocusMargin, size = this->width_ + this->height_;
+        if (m >= -size && m <= size) DrawFocusDots(c, TRect{r.Left - m, r.Top - m, r.Right + m, r.Bottom + m});
     }
 }
 

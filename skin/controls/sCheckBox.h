@@ -99,6 +99,8 @@ protected:
 private:
     bool SkinnedNow() const;
     bool ImageListUsable() const;
+    // The frame size of the skin's BOXCHECKED while skinned; false without that image.
+    bool SkinGlyphSize(SIZE& size) const;
     int GlyphFrame() const;
     int SkinGlyphIndex() const;
     void DrawCaption(TBitmap& cache);
