@@ -26,6 +26,7 @@ TsAlphaListBox::TsAlphaListBox(TComponent* owner)
 {
     // The adapter paints the border from the image the box builds itself.
     SkinData().OwnCachePainter = [this] { PrepareCache(); };
+    SetItemHeight(16);
 }
 
 TsAlphaListBox::~TsAlphaListBox()

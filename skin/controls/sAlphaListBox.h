@@ -23,6 +23,7 @@
 // (AutoComplete): the characters typed within AutoCompleteDelay ms (500) of each other form a
 // prefix, and the first entry starting with it becomes the item index; backspace takes the last
 // character back. With Columns, each column is (Width + Columns - 3) div Columns pixels wide.
+// Lines are ItemHeight (16 unless set) pixels high.
 //
 // Lines drawn by the box itself (owner-draw styles without OnDrawItem, and every line in
 // printing) show the selected line, and the item index of an unfocused box, in clHighlightText

@@ -354,6 +354,7 @@ TEST_F(SkinnedListBox, LineRectanglesTopIndexScrollWidthAndClearedSelection)
     EXPECT_EQ(months->Handle(), before);
     const RECT first = months->ItemRect(0);
     EXPECT_EQ(first.right - first.left, 61);
+    EXPECT_EQ(first.bottom - first.top, 16); // the lines' height when none is set
     months->ClearSelection();
     EXPECT_EQ(SendMessageA(months->Handle(), LB_GETSELCOUNT, 0, 0), 0);
 }
