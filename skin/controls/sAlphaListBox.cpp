@@ -236,14 +236,15 @@ void TsAlphaListBox::WndProc(TMessage& m)
         ApplyColumnWidth();
         break;
     case CM_FONTCHANGED:
-        if (skinned && HandleAllocated()) {
-            // The lines' height follows the font, also into a new window.
+        if (HandleAllocated() && !parenting_) {
+            // The lines' height follows the font, also into a new window (skinned or not: the
+            // height kept otherwise is the default one).
             if (Style() == lbStandard) {
                 RECT first{};
-                if (Count() > 0 && SendMessageA(handle_, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) != LB_ERR)
+                if (SendMessageA(handle_, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) != LB_ERR)
                     SetItemHeight(first.bottom - first.top);
             }
-            RedrawWindow(handle_, nullptr, nullptr, kRedrawAll);
+            if (skinned) RedrawWindow(handle_, nullptr, nullptr, kRedrawAll);
         }
         break;
     case CM_SHOWINGCHANGED:
@@ -359,6 +360,17 @@ void TsAlphaListBox::Print(HDC dc)
     for (int i = Count() - 1; i >= 0; --i)
         RepaintItem(i, dc);
     RestoreDC(dc, saved);
+}
+
+void TsAlphaListBox::SetParent(TWinControl* parent)
+{
+    // The class library makes the window before it hands the parent's font on: that font is
+    // the box's first one, not a change of it.
+    struct TParenting {
+        bool& on;
+        ~TParenting() { on = false; }
+    } const parenting{parenting_ = true};
+    TsLinkedControl::SetParent(parent);
 }
 
 void TsAlphaListBox::SetItemIndex(int index)

@@ -89,6 +89,8 @@ class TsAlphaListBox : public TsLinkedControl<TListBox, 97> {
     // A different index moves the caret (multiple selection) or the selection there, then the
     // entry that was current before is repainted at once. The same index does nothing.
     void SetItemIndex(int index) override;
+    // The parent's font that comes with the parent leaves the lines' height as it is.
+    void SetParent(TWinControl* parent) override;
     // ItemAtPos(point, existing) (inherited): the entry whose rectangle holds the client point,
     // searched from the top visible entry; -1 for a point outside the client area; where no
     // entry holds it, -1 when existing is set, else the entry count.
@@ -118,6 +120,7 @@ private:
     bool autoHideScroll_ = true;
     int scrollWidth_ = 0;
     bool activateLabel_ = false; // a description asks for the bound label
+    bool parenting_ = false;
     std::string typed_;
     DWORD lastKey_ = 0;
 };

@@ -455,13 +455,13 @@ TEST_F(SkinControlRules, TheListBoxFollowsItsFontItsSwitchIts3DLookAndDragsItsSe
     list->SetCtl3D(true);
     EXPECT_NE(list->Handle(), old);
     EXPECT_EQ(top(1), sunkenInner);
-    UseSkin("Probe");
     const int before = list->ItemHeight();
     list->Font().SetSize(20);
     const int after = list->ItemHeight();
     EXPECT_GT(after, before);
     list->SetSorted(true); // a new window keeps the new height
     EXPECT_EQ(list->ItemHeight(), after);
+    UseSkin("Probe");
 
     // Two lines selected: pressing one of them drags both, the selection stays.
     list->SetSelected(0, true);
