@@ -39,13 +39,6 @@ void RestoreHintAfterPress()
 }
 
 bool RealRegion(HRGN r) { return reinterpret_cast<uintptr_t>(r) > 1; }
-bool HasWindowRegion(HWND wnd)
-{
-    HRGN probe = CreateRectRgn(0, 0, 0, 0);
-    const bool has = GetWindowRgn(wnd, probe) != ERROR;
-    DeleteObject(probe);
-    return has;
-}
 
 void WaitHandlingMessages(DWORD ms)
 {
@@ -236,10 +229,10 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::PrepareCache()
     f.State = state;
     PaintItemBackground(f, ci, cache, TRect{0, 0, this->width_, this->height_});
     const TsSkinManager* m = f.Manager;
-    // Only a border image cuts a region: without one the window stays rectangular (none).
+    // The whole rectangle, less what a border image cuts from its corners below.
     if (inPaint_ && stateChanged_ && !SkinChanging && !(fade_ && fade_->Direction())) {
         DropPendingRegion();
-        if (m && m->IsValidImgIndex(sd.BorderIndex)) pendingRegion_ = CreateRectRgn(0, 0, this->width_, this->height_);
+        pendingRegion_ = CreateRectRgn(0, 0, this->width_, this->height_);
     }
     auto border = [&] {
         if (!m || !m->IsValidImgIndex(sd.BorderIndex)) return;
@@ -295,8 +288,6 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::PaintButton(HD
                 if (pendingRegion_) {
                     SetWindowRgn(this->handle_, pendingRegion_, redrawRegion);
                     pendingRegion_ = nullptr; // the window owns it now
-                } else if (!(m && m->IsValidImgIndex(sd.BorderIndex)) && HasWindowRegion(this->handle_)) {
-                    SetWindowRgn(this->handle_, nullptr, redrawRegion); // left by a skin with a border
                 }
             }
             DropPendingRegion(); // a region the window did not take is not kept

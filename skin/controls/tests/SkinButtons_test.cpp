@@ -255,9 +255,7 @@ TEST_F(SkinButtons, WithoutBorderImageTheButtonStaysRectangularFocusDotsNeedShow
     b->SetCaption("OK");
     const HWND h = b->Handle();
     EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & 0xF, BS_OWNERDRAW);
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(GetWindowRgn(h, rgn), ERROR);
-    DeleteObject(rgn);
+    EXPECT_TRUE(testrig::WindowRegionIs(h, testrig::RectMinus(RECT{0, 0, 80, 28}, {}))); // nothing cut
 
     b->SetFocus();
     b->Invalidate();
