@@ -26,7 +26,7 @@ TsAlphaListBox::TsAlphaListBox(TComponent* owner)
 {
     // The adapter paints the border from the image the box builds itself.
     SkinData().OwnCachePainter = [this] { PrepareCache(); };
-    SetItemHeight(16);
+    TListBox::SetItemHeight(itemHeight_);
 }
 
 TsAlphaListBox::~TsAlphaListBox()
@@ -75,6 +75,7 @@ void TsAlphaListBox::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "AutoComplete")) AutoComplete = v.AsBool();
     else if (SameText(name, "ScrollWidth")) SetScrollWidth(v.AsInt());
     else if (SameText(name, "AutoCompleteDelay")) AutoCompleteDelay = v.AsInt();
+    else if (SameText(name, "ItemHeight")) SetItemHeight(v.AsInt());
     else if (!boundLabel_->SetProperty(name, v, activateLabel_)) TsLinkedControl::SetProperty(name, v);
 }
 
@@ -360,6 +361,14 @@ void TsAlphaListBox::Print(HDC dc)
     for (int i = Count() - 1; i >= 0; --i)
         RepaintItem(i, dc);
     RestoreDC(dc, saved);
+}
+
+void TsAlphaListBox::SetItemHeight(int height)
+{
+    if (height <= 0 || height == itemHeight_) return;
+    itemHeight_ = height;
+    TListBox::SetItemHeight(height);
+    if (HandleAllocated() && !InState(csLoading)) RecreateWnd();
 }
 
 void TsAlphaListBox::SetParent(TWinControl* parent)
