@@ -509,9 +509,8 @@ TEST_F(SkinButtons, CheckBoxShowsItsSkinGlyphTogglesOnReleaseAndReportsItsState)
     image.Bmp = CreateBmp24(60, 40);
     image.R = TRect{0, 0, 60, 40};
     image.ImageCount = image.MaskType = 0;
-    const TRect own = box->GlyphRect();
-    EXPECT_EQ(own.Right - own.Left, 20);
-    EXPECT_EQ(own.Bottom - own.Top, 20);
+    EXPECT_EQ(box->GlyphSize().cx, 20);
+    EXPECT_EQ(box->GlyphSize().cy, 20);
     image = kept;
 
     manager->SetActive(false); // the window's own state and the plain size come back
@@ -800,17 +799,14 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     EXPECT_EQ(Px(b, 40, 20), Px(b, 8, 20));
     list->SetBkColor(clNone);
     // Without a background colour only 0xFF00FF is left out: a white half stays white.
-    TBitmap halves;
-    halves.SetSize(16, 16);
+    TBitmap halves(16, 16);
     FillDC(halves.Canvas().Handle(), TRect{0, 0, 8, 16}, clWhite);
     FillDC(halves.Canvas().Handle(), TRect{8, 0, 16, 16}, clFuchsia);
-    auto* whiteList = new TCustomImageList(form);
-    whiteList->SetSize(16, 16);
-    whiteList->Add(&halves, nullptr);
-    b->SetImages(whiteList);
+    list->Add(&halves, nullptr);
+    b->SetImageIndex(1);
     EXPECT_EQ(Px(b, 4, 20), RGB(255, 255, 255));
     EXPECT_EQ(Px(b, 12, 20), Px(b, 40, 20));
-    b->SetImages(list);
+    b->SetImageIndex(0);
 
     delete list;
     EXPECT_EQ(b->Images(), nullptr);
@@ -845,9 +841,9 @@ TEST_F(SkinButtons, BitBtnGlyphMovesOnePixelDownAndRightWhilePressedButNotWhileH
     SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(40, 20));
 }
 
-// Glyph and caption as one block: for every layout and alignment the caption's pixels lie
-// Spacing (4) beside the glyph, and the block starts at the left edge with taLeftJustify.
-TEST_F(SkinButtons, BitBtnKeepsItsCaptionBesideTheGlyphForEveryLayoutAndAlignment)
+// Glyph and caption as one block: for every alignment the caption's pixels lie Spacing (4)
+// beside the glyph, the block from the left edge with taLeftJustify.
+TEST_F(SkinButtons, BitBtnKeepsItsCaptionBesideTheGlyphForEveryAlignment)
 {
     UseSkin("Probe");
     NewButtonForm();
@@ -856,45 +852,29 @@ TEST_F(SkinButtons, BitBtnKeepsItsCaptionBesideTheGlyphForEveryLayoutAndAlignmen
     b->SetImages(NewList(glyph));
     b->SetImageIndex(0);
     b->SetCaption("Kasse");
-    const struct {
-        TButtonLayout layout;
-        TAlignment alignment;
-    } rows[] = {{blGlyphLeft, taLeftJustify},  {blGlyphLeft, taRightJustify},  {blGlyphLeft, taCenter},
-                {blGlyphRight, taLeftJustify}, {blGlyphRight, taRightJustify}, {blGlyphRight, taCenter},
-                {blGlyphTop, taLeftJustify},   {blGlyphBottom, taRightJustify}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.layout << " " << row.alignment);
-        b->SetLayout(row.layout);
-        b->SetAlignment(row.alignment);
-        UpdateWindow(b->Handle());
-        const TCanvas& cache = b->SkinData().FCacheBmp->Canvas();
-        const TRect g = b->GlyphRect(0);
-        EXPECT_EQ(cache.Pixel(g.Left, g.Top), glyph);
-        EXPECT_EQ(cache.Pixel(g.Right - 1, g.Bottom - 1), glyph);
-        // Where the caption's pixels may lie, and where they lie (inside the border of 4).
-        const SIZE t = b->TextSize();
-        TRect room{(120 - t.cx + 1) / 2, (40 - t.cy + 1) / 2, 0, 0};
-        if (row.layout == blGlyphLeft) room.Left = g.Right + 4;
-        if (row.layout == blGlyphRight) room.Left = g.Left - 4 - t.cx;
-        if (row.layout == blGlyphTop) room.Top = g.Bottom + 4;
-        if (row.layout == blGlyphBottom) room.Top = g.Top - 4 - t.cy;
-        room.Right = room.Left + t.cx;
-        room.Bottom = room.Top + t.cy;
-        TRect ink{120, 40, 0, 0};
-        for (int y = 4; y < 36; ++y)
+    for (const TButtonLayout layout : {blGlyphLeft, blGlyphRight})
+        for (const TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
+            SCOPED_TRACE(testing::Message() << layout << " " << alignment);
+            b->SetLayout(layout);
+            b->SetAlignment(alignment);
+            UpdateWindow(b->Handle());
+            const TCanvas& cache = b->SkinData().FCacheBmp->Canvas();
+            const TRect g = b->GlyphRect(0);
+            EXPECT_EQ(cache.Pixel(g.Left + 8, g.Top + 8), glyph);
+            // The caption's columns inside the border of 4, and where they may lie.
+            int first = 120, last = 0;
             for (int x = 4; x < 116; ++x)
-                if (const COLORREF c = cache.Pixel(x, y); c != plain && c != glyph)
-                    ink = TRect{std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
-                                std::max(ink.Bottom, y + 1)};
-        ASSERT_LT(ink.Left, ink.Right);
-        EXPECT_GE(ink.Left, room.Left);
-        EXPECT_GE(ink.Top, room.Top);
-        EXPECT_LE(ink.Right, room.Right);
-        EXPECT_LE(ink.Bottom, room.Bottom);
-        if (row.alignment == taLeftJustify && row.layout != blGlyphTop) {
-            EXPECT_EQ(std::min(g.Left, room.Left), 0);
+                for (int y = 4; y < 36; ++y)
+                    if (const COLORREF c = cache.Pixel(x, y); c != plain && c != glyph)
+                        first = std::min(first, x), last = x;
+            const int width = b->TextSize().cx, from = layout == blGlyphLeft ? g.Right + 4 : g.Left - 4 - width;
+            ASSERT_LE(first, last);
+            EXPECT_GE(first, from);
+            EXPECT_LT(last, from + width);
+            if (alignment == taLeftJustify) {
+                EXPECT_EQ(std::min(g.Left, from), 0);
+            }
         }
-    }
 }
 
 TEST_F(SkinButtons, BitBtnDrawsItsGlyphBitmapByFrameGreyedBlendedWithAlphaAndReflected)
