@@ -91,6 +91,17 @@ TEST_F(ControlsTest, MaskedEditsAndComboBoxes)
     EXPECT_EQ(SendMessageA(pin->Handle(), EM_GETLIMITTEXT, 0, 0), 6);
 
     auto* edit = Make<TEdit>(0, 30, 100, 21);
+    // Left with its required places ("0") open: refused, the focus back in the field.
+    std::vector<std::string> errors;
+    Application->OnException = [&](const std::exception& e) { errors.push_back(e.what()); };
+    pin->SetFocus();
+    edit->SetFocus();
+    for (const DWORD start = GetTickCount(); errors.empty() && GetTickCount() - start < 2000; Sleep(1))
+        Application->ProcessMessages();
+    Application->OnException = nullptr;
+    EXPECT_EQ(errors, std::vector<std::string>{"Ung\xFCltiger Eingabewert \"123   \": das Feld verlangt 6 Ziffern."});
+    EXPECT_TRUE(pin->Focused());
+
     edit->OnKeyPress = [](TObject*, char& key) {
         if (key == '.') key = ',';
         else if (key == 'x') key = 0;

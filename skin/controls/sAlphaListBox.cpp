@@ -26,6 +26,7 @@ TsAlphaListBox::TsAlphaListBox(TComponent* owner)
 {
     // The adapter paints the border from the image the box builds itself.
     SkinData().OwnCachePainter = [this] { PrepareCache(); };
+    TListBox::SetItemHeight(itemHeight_);
 }
 
 TsAlphaListBox::~TsAlphaListBox()
@@ -74,6 +75,7 @@ void TsAlphaListBox::SetProperty(const std::string& name, const TPropValue& v)
     else if (SameText(name, "AutoComplete")) AutoComplete = v.AsBool();
     else if (SameText(name, "ScrollWidth")) SetScrollWidth(v.AsInt());
     else if (SameText(name, "AutoCompleteDelay")) AutoCompleteDelay = v.AsInt();
+    else if (SameText(name, "ItemHeight")) SetItemHeight(v.AsInt());
     else if (!boundLabel_->SetProperty(name, v, activateLabel_)) TsLinkedControl::SetProperty(name, v);
 }
 
@@ -235,14 +237,15 @@ void TsAlphaListBox::WndProc(TMessage& m)
         ApplyColumnWidth();
         break;
     case CM_FONTCHANGED:
-        if (skinned && HandleAllocated()) {
-            // The lines' height follows the font, also into a new window.
+        if (HandleAllocated() && !parenting_) {
+            // The lines' height follows the font, also into a new window (skinned or not: the
+            // height kept otherwise is the default one).
             if (Style() == lbStandard) {
                 RECT first{};
-                if (Count() > 0 && SendMessageA(handle_, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) != LB_ERR)
+                if (SendMessageA(handle_, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) != LB_ERR)
                     SetItemHeight(first.bottom - first.top);
             }
-            RedrawWindow(handle_, nullptr, nullptr, kRedrawAll);
+            if (skinned) RedrawWindow(handle_, nullptr, nullptr, kRedrawAll);
         }
         break;
     case CM_SHOWINGCHANGED:
@@ -358,6 +361,25 @@ void TsAlphaListBox::Print(HDC dc)
     for (int i = Count() - 1; i >= 0; --i)
         RepaintItem(i, dc);
     RestoreDC(dc, saved);
+}
+
+void TsAlphaListBox::SetItemHeight(int height)
+{
+    if (height <= 0 || height == itemHeight_) return;
+    itemHeight_ = height;
+    TListBox::SetItemHeight(height);
+    if (HandleAllocated() && !InState(csLoading)) RecreateWnd();
+}
+
+void TsAlphaListBox::SetParent(TWinControl* parent)
+{
+    // The class library makes the window before it hands the parent's font on: that font is
+    // the box's first one, not a change of it.
+    struct TParenting {
+        bool& on;
+        ~TParenting() { on = false; }
+    } const parenting{parenting_ = true};
+    TsLinkedControl::SetParent(parent);
 }
 
 void TsAlphaListBox::SetItemIndex(int index)

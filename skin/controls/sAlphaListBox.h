@@ -23,6 +23,7 @@
 // (AutoComplete): the characters typed within AutoCompleteDelay ms (500) of each other form a
 // prefix, and the first entry starting with it becomes the item index; backspace takes the last
 // character back. With Columns, each column is (Width + Columns - 3) div Columns pixels wide.
+// Lines are ItemHeight (16 unless set) pixels high; a standard box takes a new font's height.
 //
 // Lines drawn by the box itself (owner-draw styles without OnDrawItem, and every line in
 // printing) show the selected line, and the item index of an unfocused box, in clHighlightText
@@ -88,6 +89,11 @@ class TsAlphaListBox : public TsLinkedControl<TListBox, 97> {
     // A different index moves the caret (multiple selection) or the selection there, then the
     // entry that was current before is repainted at once. The same index does nothing.
     void SetItemIndex(int index) override;
+    // The lines' height (16 at first); values of 0 and below are ignored, a new one gives the
+    // box a new window (not while loading).
+    void SetItemHeight(int height);
+    // The parent's font that comes with the parent leaves the lines' height as it is.
+    void SetParent(TWinControl* parent) override;
     // ItemAtPos(point, existing) (inherited): the entry whose rectangle holds the client point,
     // searched from the top visible entry; -1 for a point outside the client area; where no
     // entry holds it, -1 when existing is set, else the entry count.
@@ -117,6 +123,8 @@ private:
     bool autoHideScroll_ = true;
     int scrollWidth_ = 0;
     bool activateLabel_ = false; // a description asks for the bound label
+    bool parenting_ = false;
+    int itemHeight_ = 16;
     std::string typed_;
     DWORD lastKey_ = 0;
 };

@@ -171,44 +171,34 @@ SIZE TsBitBtn::TextSize()
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-TRect TsBitBtn::GlyphRect(int state)
+void TsBitBtn::PlaceGlyphAndCaption(int state, TRect& glyph, TRect& caption)
 {
     const SIZE g = GlyphSize(), t = TextSize();
-    const int gw = g.cx, gh = g.cy, tw = t.cx, th = t.cy;
-    const int sp = showCaption_ && gw > 0 && !Caption().empty() ? Spacing() : 0;
-    const int tm = Margin() >= 0 ? Margin() + 3 : 0;
-    const int h = (width_ - gw - sp - tw) / 2 - tm, v = (height_ - gh - sp - th) / 2 - tm;
-    int x = 0, y = 0;
-    switch (Layout()) {
-    case blGlyphLeft:
-        x = alignment_ == taLeftJustify ? tm : alignment_ == taRightJustify ? tm + 2 * h : tm + h;
-        y = (height_ - gh) / 2;
-        break;
-    case blGlyphRight:
-        x = alignment_ == taLeftJustify    ? width_ - tm - 2 * h - sp - gw
-            : alignment_ == taRightJustify ? width_ - gw - tm
-                                           : (width_ - gw + sp + tw) / 2;
-        y = (height_ - gh) / 2;
-        break;
-    case blGlyphTop:
-        x = (width_ - gw) / 2 + 1;
-        y = tm + v;
-        break;
-    case blGlyphBottom:
-        x = (width_ - gw) / 2 + 1;
-        y = height_ - tm - v - gh;
-        break;
-    }
-    if (state == 2) {
-        ++x;
-        ++y;
-    }
-    TRect r{x, y, x + gw, y + gh};
+    // The glyph's margin: 3 more than Margin, 0 for a negative one.
+    const int margin = Margin() >= 0 ? Margin() + 3 : 0;
+    TPoint at;
+    CalcGlyphLayout(TRect{0, 0, width_, height_}, state == 2 ? TPoint{1, 1} : TPoint{}, TPoint{g.cx, g.cy},
+                    TPoint{t.cx, t.cy}, Layout(), margin, Spacing(), at, caption,
+                    UseRightToLeftAlignment() ? glRightToLeft : 0u, static_cast<TGlyphAlignment>(alignment_));
+    glyph = TRect{at.X, at.Y, at.X + g.cx, at.Y + g.cy};
     if (Reflected) {
-        r.Top -= gw / 6;
-        r.Bottom -= gw / 6;
+        glyph.Top -= g.cx / 6;
+        glyph.Bottom -= g.cx / 6;
     }
-    return r;
+}
+
+TRect TsBitBtn::GlyphRect(int state)
+{
+    TRect glyph, caption;
+    PlaceGlyphAndCaption(state, glyph, caption);
+    return glyph;
+}
+
+TRect TsBitBtn::CaptionRect(int state)
+{
+    TRect glyph, caption;
+    PlaceGlyphAndCaption(state, glyph, caption);
+    return caption;
 }
 
 void TsBitBtn::DrawGlyph(TBitmap& target, int state, bool skinned)
@@ -365,17 +355,6 @@ void TsBitBtn::CachePainted()
     if (OnPaint) OnPaint(this, SkinData().FCacheBmp.get());
 }
 
-TRect TsBitBtn::CaptionRectFor(int state)
-{
-    const SIZE g = GlyphSize(), t = TextSize();
-    TPoint glyphPos;
-    TRect textRect;
-    CalcGlyphLayout(TRect{0, 0, width_, height_}, state == 2 ? TPoint{1, 1} : TPoint{}, TPoint{g.cx, g.cy},
-                    TPoint{t.cx, t.cy}, Layout(), Margin(), Spacing(), glyphPos, textRect,
-                    UseRightToLeftAlignment() ? glRightToLeft : 0u);
-    return textRect;
-}
-
 UINT TsBitBtn::CaptionFlags() const
 {
     return TextAlignFlags(this, textAlignment_) | DT_EXPANDTABS | (WordWrap ? DT_WORDBREAK : 0u);
@@ -384,7 +363,7 @@ UINT TsBitBtn::CaptionFlags() const
 void TsBitBtn::DrawContent()
 {
     const int state = CurrentState();
-    if (showCaption_) WriteCaption(CaptionRectFor(state), CaptionFlags());
+    if (showCaption_) WriteCaption(CaptionRect(state), CaptionFlags());
     DrawGlyph(*SkinData().FCacheBmp, state, true);
 }
 
@@ -481,7 +460,7 @@ void TsBitBtn::DrawPlain(const DRAWITEMSTRUCT& item)
         c.Font() = Font();
         SetBkMode(dc, TRANSPARENT);
         const UINT flags = CaptionFlags() | DrawTextBiDiModeFlagsReadingOnly();
-        const TRect t = CaptionRectFor(state);
+        const TRect t = CaptionRect(state);
         RECT tr{t.Left, t.Top, t.Right, t.Bottom};
         if (disabled) {
             RECT shifted{tr.left + 1, tr.top + 1, tr.right + 1, tr.bottom + 1};

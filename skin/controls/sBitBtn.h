@@ -66,8 +66,11 @@ class TsBitBtn : public TsButtonControl<TBitBtn, 94> {
     // The size of one glyph frame (0 x 0 without a glyph) and of the caption as drawn.
     SIZE GlyphSize() const;
     SIZE TextSize();
-    // Where the glyph goes in the state.
+    // Where the glyph and the caption go in the state: as one block by Layout, Margin, Spacing
+    // and Alignment, the caption Spacing beside the glyph (the layout mirrored when reading
+    // right to left).
     TRect GlyphRect(int state);
+    TRect CaptionRect(int state);
     void Loaded() override;
     // A change of layout or spacing also rebuilds the cache.
     void Invalidate() override;
@@ -94,7 +97,7 @@ private:
     void DrawListGlyph(TBitmap& target, const TRect& r, int state, bool skinned);
     void DrawBitmapGlyph(TBitmap& target, const TRect& r, int state);
     void Changed(bool repaint = true);
-    TRect CaptionRectFor(int state);
+    void PlaceGlyphAndCaption(int state, TRect& glyph, TRect& caption);
     UINT CaptionFlags() const;
     // Without a skin the window draws itself only for an image-list or 32-bit glyph (on the
     // platform's themed or classic push button); else it is a plain push button.

@@ -39,13 +39,6 @@ void RestoreHintAfterPress()
 }
 
 bool RealRegion(HRGN r) { return reinterpret_cast<uintptr_t>(r) > 1; }
-bool HasWindowRegion(HWND wnd)
-{
-    HRGN probe = CreateRectRgn(0, 0, 0, 0);
-    const bool has = GetWindowRgn(wnd, probe) != ERROR;
-    DeleteObject(probe);
-    return has;
-}
 
 void WaitHandlingMessages(DWORD ms)
 {
@@ -206,11 +199,11 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::WriteCaption(c
     const int section = this->SkinData().SkinIndex;
     const bool sectionFocus = m && section >= 0 && m->GeneralData[static_cast<size_t>(section)].ShowFocus;
     if (this->Enabled() && this->Focused() && !this->Caption().empty() && sectionFocus && showFocus_) {
-        // The dots stay inside the cache whatever the margin.
-        const int w = this->width_, h = this->height_;
-        const TRect fr{std::max(r.Left - FocusMargin, 0), std::max(r.Top - FocusMargin, 0),
-                       std::min(r.Right + FocusMargin, w), std::min(r.Bottom + FocusMargin, h)};
-        if (fr.Right > fr.Left && fr.Bottom > fr.Top) DrawFocusDots(c, fr);
+        // Around the caption at FocusMargin on every side; dots beyond the cache's edge are
+        // left out. A margin beyond the button's own size leaves them all outside (and is not
+        // walked dot by dot).
+        const int m = FocusMargin, size = this->width_ + this->height_;
+        if (m >= -size && m <= size) DrawFocusDots(c, TRect{r.Left - m, r.Top - m, r.Right + m, r.Bottom + m});
     }
 }
 
@@ -236,10 +229,10 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::PrepareCache()
     f.State = state;
     PaintItemBackground(f, ci, cache, TRect{0, 0, this->width_, this->height_});
     const TsSkinManager* m = f.Manager;
-    // Only a border image cuts a region: without one the window stays rectangular (none).
+    // The whole rectangle, less what a border image cuts from its corners below.
     if (inPaint_ && stateChanged_ && !SkinChanging && !(fade_ && fade_->Direction())) {
         DropPendingRegion();
-        if (m && m->IsValidImgIndex(sd.BorderIndex)) pendingRegion_ = CreateRectRgn(0, 0, this->width_, this->height_);
+        pendingRegion_ = CreateRectRgn(0, 0, this->width_, this->height_);
     }
     auto border = [&] {
         if (!m || !m->IsValidImgIndex(sd.BorderIndex)) return;
@@ -295,8 +288,6 @@ template <class Base, int Kind> void TsButtonControl<Base, Kind>::PaintButton(HD
                 if (pendingRegion_) {
                     SetWindowRgn(this->handle_, pendingRegion_, redrawRegion);
                     pendingRegion_ = nullptr; // the window owns it now
-                } else if (!(m && m->IsValidImgIndex(sd.BorderIndex)) && HasWindowRegion(this->handle_)) {
-                    SetWindowRgn(this->handle_, nullptr, redrawRegion); // left by a skin with a border
                 }
             }
             DropPendingRegion(); // a region the window did not take is not kept

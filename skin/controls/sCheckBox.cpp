@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "gui/Forms.h"
 #include "gui/base/SysUtils.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sMaskPaint.h"
@@ -14,6 +15,7 @@
 #include "skin/engine/vxAlphaImageList.h"
 #include "skin/windows/sFade.h"
 #include "skin/windows/sVclUtils.h"
+#include "skin/windows/vxMainWnd.h"
 
 namespace {
 TShiftState MouseShift(WPARAM w)
@@ -50,6 +52,7 @@ TsCheckBox::TsCheckBox(TComponent* owner)
 {
     // The link has no cache bitmap until the box first paints.
     SkinData().FCacheBmp.reset();
+    SkinData().UpdateControlColors();
 }
 
 void TsCheckBox::ActionChange(TObject* sender, bool checkDefaults)
@@ -231,19 +234,27 @@ int TsCheckBox::SkinGlyphIndex() const
     return State() == cbChecked ? ci.BoxChecked : State() == cbGrayed ? ci.BoxGrayed : ci.BoxUnchecked;
 }
 
+bool TsCheckBox::SkinGlyphSize(SIZE& size) const
+{
+    const TsSkinManager* m = SkinData().GetSkinManager();
+    const int box = m ? m->CommonIndexes.BoxChecked : -1;
+    if (!SkinnedNow() || !m->IsValidImgIndex(box)) return false;
+    const TsMaskData& d = m->MaskData[static_cast<size_t>(box)];
+    const int w = d.R.Right - d.R.Left, h = d.R.Bottom - d.R.Top;
+    // An image with a bitmap of its own holds three states over two bands.
+    if (d.Bmp) size = SIZE{w / 3, h / 2};
+    else size = SIZE{w / std::max<int>(d.ImageCount, 1), h / (d.MaskType + 1)};
+    return true;
+}
+
 SIZE TsCheckBox::GlyphSize() const
 {
     if (ImageListUsable()) return FrameOf(images_->Width(), images_->Height());
     const TBitmap& g = Checked() ? *glyphChecked_ : *glyphUnChecked_;
     if (g.Width() > 0 && g.Height() > 0) return FrameOf(g.Width(), g.Height());
-    const TsSkinManager* m = SkinData().GetSkinManager();
-    const int box = m ? m->CommonIndexes.BoxChecked : -1;
-    if (SkinnedNow() && m->IsValidImgIndex(box)) {
-        const TsMaskData& d = m->MaskData[static_cast<size_t>(box)];
-        const int w = d.R.Right - d.R.Left, h = d.R.Bottom - d.R.Top;
-        return SIZE{w / std::max<int>(d.ImageCount, 1), h / (d.MaskType + 1)};
-    }
-    return SIZE{16, 16};
+    SIZE skin{16, 16};
+    SkinGlyphSize(skin);
+    return skin;
 }
 
 TAlignment TsCheckBox::EffectiveAlignment() const
@@ -254,7 +265,11 @@ TAlignment TsCheckBox::EffectiveAlignment() const
 
 TRect TsCheckBox::GlyphRect() const
 {
-    const SIZE g = GlyphSize();
+    // The image list's or the custom glyphs' geometry, else the skin's BOXCHECKED; without
+    // that image 16 x 16 in the corner.
+    SIZE g{16, 16};
+    if (ImageListUsable() || (glyphChecked_->Width() > 0 && glyphChecked_->Height() > 0)) g = GlyphSize();
+    else if (!SkinGlyphSize(g)) return TRect{0, 0, 16, 16};
     const int top = (height_ - g.cy) / 2;
     const int left = EffectiveAlignment() == taRightJustify ? margin_ : width_ - margin_ - g.cx;
     return TRect{left, top, left + g.cx, top + g.cy};
@@ -318,9 +333,8 @@ void TsCheckBox::DrawCaption(TBitmap& cache)
     if (Focused() && showFocus_) {
         r.Top += 1;
         if (!wordWrap_) r.Bottom -= 1;
-        TRect fr{std::max(r.Left - 1, 0), std::max(r.Top - 1, 0), std::min(r.Right + 1, width_),
-                 std::min(r.Bottom + 1, height_)};
-        if (fr.Right > fr.Left && fr.Bottom > fr.Top) DrawFocusDots(c, fr);
+        // Grown by 1 on every side; dots beyond the cache's edge are left out.
+        DrawFocusDots(c, TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
     }
 }
 
@@ -436,6 +450,9 @@ void TsCheckBox::WndProc(TMessage& m)
         switch (cmd) {
         case cmdIsSkinned:
             m.Result = 1;
+            return;
+        case cmdGetApplication: // also before the box is ready
+            m.Result = reinterpret_cast<LRESULT>(Application);
             return;
         case cmdSkinChangeDone:
             StopFade(fade_);

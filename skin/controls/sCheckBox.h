@@ -19,7 +19,8 @@
 // and the space key itself: the press shows the pressed glyph, the release toggles (also off
 // the box), ReadOnly blocks both. The glyph comes from the image list (ImgChecked,
 // ImgUnchecked), else GlyphChecked / GlyphUnChecked, else the skin's BOXCHECKED,
-// BOXUNCHECKED and BOXGRAYED; without any the glyph rectangle is 16 x 16 and nothing is drawn.
+// BOXUNCHECKED and BOXGRAYED (an image with a bitmap of its own holds three states over two
+// bands); without any the glyph rectangle is (0, 0, 16, 16) and nothing is drawn.
 // An image or glyph that is a strip of square frames shows the frame of the state (0 normal,
 // 1 active, 2 pressed); a 32-bit one is drawn with its alpha. The face is painted over what
 // the parent paints into the cache (its own cache, or its painting when it has none to give).
@@ -99,6 +100,8 @@ protected:
 private:
     bool SkinnedNow() const;
     bool ImageListUsable() const;
+    // The frame size of the skin's BOXCHECKED while skinned; false without that image.
+    bool SkinGlyphSize(SIZE& size) const;
     int GlyphFrame() const;
     int SkinGlyphIndex() const;
     void DrawCaption(TBitmap& cache);

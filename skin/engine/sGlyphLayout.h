@@ -11,6 +11,9 @@
 
 // Options of CalcGlyphLayout.
 enum : unsigned { glRightToLeft = 2 }; // left and right placement exchanged
+// How a bitmap button places glyph and caption as one block across its width; gaNone: by the
+// margin alone (the plain bitmap button). The others in TAlignment's order.
+enum TGlyphAlignment { gaNone = -1, gaLeft, gaRight, gaCenter };
 
 // client: the button's rectangle; offset: added to both results (a pressed button moves them);
 // glyphSize and textSize: 0 x 0 for none (the spacing then counts 0). glyphPos: the glyph's
@@ -21,5 +24,17 @@ enum : unsigned { glRightToLeft = 2 }; // left and right placement exchanged
 //   spacing = (client - margin - glyph - text) div 2. Left: glyph at margin, text after glyph
 //   and spacing; right: glyph at client - margin - glyph, text spacing before it; top and
 //   bottom alike.
+// With an alignment, margin and spacing count as they are (m and s; s is 0 as above) and the
+// caption always lies s beside the glyph; all halvings truncate toward zero:
+//   left or right layout, h = (width - glyph - s - text) div 2 - m, glyph top (height - glyph)
+//   div 2: left layout, glyph at m (gaLeft), m + 2h (gaRight), m + h (gaCenter); right layout,
+//   glyph at m + text + s (gaLeft), width - glyph - m (gaRight),
+//   (width - glyph + s + text) div 2 (gaCenter);
+//   top or bottom layout (whatever the alignment), v = (height - glyph - s - text) div 2 - m,
+//   glyph left (width - glyph) div 2 + 1: top layout, glyph at m + v; bottom layout, glyph at
+//   height - m - v - glyph.
+//   client (0, 0, 100, 30), glyph 16 x 16, text 40 x 13, blGlyphLeft, margin 3, spacing 4,
+//   gaRight -> h = 17, glyph at (37, 7), text (57, 9, 97, 22)
 void CalcGlyphLayout(const TRect& client, TPoint offset, TPoint glyphSize, TPoint textSize, TButtonLayout layout,
-                     int margin, int spacing, TPoint& glyphPos, TRect& textRect, unsigned options = 0);
+                     int margin, int spacing, TPoint& glyphPos, TRect& textRect, unsigned options = 0,
+                     TGlyphAlignment alignment = gaNone);

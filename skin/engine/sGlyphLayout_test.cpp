@@ -10,6 +10,7 @@ struct TLayoutCase {
     unsigned options;
     TPoint glyph;
     TRect text;
+    TGlyphAlignment alignment = gaNone;
 };
 } // namespace
 
@@ -25,13 +26,25 @@ TEST(GlyphLayout, PlacesGlyphAndCaptionByLayoutMarginAndSpacing)
         {blGlyphLeft, 5, 4, glRightToLeft, {79, 7}, {35, 9, 75, 22}},
         {blGlyphTop, 1, 0, 0, {42, 1}, {30, 17, 70, 30}},
         {blGlyphBottom, 1, 0, 0, {42, 13}, {30, 0, 70, 13}},
+        // Aligned as a block, margin 3: h = (100 - 16 - 4 - 40) div 2 - 3 = 17.
+        {blGlyphLeft, 3, 4, 0, {3, 7}, {23, 9, 63, 22}, gaLeft},
+        {blGlyphLeft, 3, 4, 0, {37, 7}, {57, 9, 97, 22}, gaRight},
+        {blGlyphLeft, 3, 4, 0, {20, 7}, {40, 9, 80, 22}, gaCenter},
+        {blGlyphRight, 3, 4, 0, {47, 7}, {3, 9, 43, 22}, gaLeft},
+        {blGlyphRight, 3, 4, 0, {81, 7}, {37, 9, 77, 22}, gaRight},
+        {blGlyphRight, 3, 4, 0, {64, 7}, {20, 9, 60, 22}, gaCenter},
+        {blGlyphLeft, 3, 4, glRightToLeft, {47, 7}, {3, 9, 43, 22}, gaLeft},
+        // v = (30 - 16 - 4 - 13) div 2 - 3 = -4; the glyph one right of the centre.
+        {blGlyphTop, 3, 4, 0, {43, -1}, {30, 19, 70, 32}, gaRight},
+        {blGlyphBottom, 3, 4, 0, {43, 15}, {30, -2, 70, 11}, gaLeft},
     };
     for (const TLayoutCase& c : cases) {
         TPoint glyph;
         TRect text;
         CalcGlyphLayout(TRect{0, 0, 100, 30}, TPoint{}, TPoint{16, 16}, TPoint{40, 13}, c.layout, c.margin, c.spacing,
-                        glyph, text, c.options);
-        SCOPED_TRACE(::testing::Message() << c.layout << " " << c.margin << " " << c.spacing << " " << c.options);
+                        glyph, text, c.options, c.alignment);
+        SCOPED_TRACE(::testing::Message()
+                     << c.layout << " " << c.margin << " " << c.spacing << " " << c.options << " " << c.alignment);
         EXPECT_EQ(glyph.X, c.glyph.X);
         EXPECT_EQ(glyph.Y, c.glyph.Y);
         EXPECT_EQ(text, c.text);

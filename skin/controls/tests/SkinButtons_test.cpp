@@ -255,9 +255,7 @@ TEST_F(SkinButtons, WithoutBorderImageTheButtonStaysRectangularFocusDotsNeedShow
     b->SetCaption("OK");
     const HWND h = b->Handle();
     EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & 0xF, BS_OWNERDRAW);
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(GetWindowRgn(h, rgn), ERROR);
-    DeleteObject(rgn);
+    EXPECT_TRUE(testrig::WindowRegionIs(h, testrig::RectMinus(RECT{0, 0, 80, 28}, {}))); // nothing cut
 
     b->SetFocus();
     b->Invalidate();
@@ -270,6 +268,14 @@ TEST_F(SkinButtons, WithoutBorderImageTheButtonStaysRectangularFocusDotsNeedShow
     EXPECT_EQ(Px(b, r.Left, r.Top), RGB(0, 0, 0));
     EXPECT_EQ(Px(b, r.Left + 1, r.Top), RGB(255, 255, 255));
     EXPECT_EQ(Px(b, r.Right - 1, r.Top + 3), RGB(0, 0, 0));
+    // A margin reaching past the top edge: the dots stand where it puts them, their top row
+    // one above the button and left out.
+    b->FocusMargin = b->CaptionRect().Top + 1;
+    b->SkinData().Invalidate();
+    const TRect out = focusRect();
+    EXPECT_EQ(Px(b, out.Left, 0), RGB(255, 255, 255)); // the left column from y = -1
+    EXPECT_EQ(Px(b, out.Left, 2), RGB(0, 0, 0));
+    b->FocusMargin = 1;
     b->SetShowFocus(false);
     EXPECT_NE(Px(b, r.Left, r.Top), RGB(0, 0, 0));
     EXPECT_NE(Px(b, r.Left + 1, r.Top), RGB(255, 255, 255));
@@ -290,8 +296,7 @@ TEST_F(SkinButtons, WithoutBorderImageTheButtonStaysRectangularFocusDotsNeedShow
 
     TsCheckBox* box = NewCheckBox();
     const TRect g = box->GlyphRect();
-    EXPECT_EQ(g.Right - g.Left, 16);
-    EXPECT_EQ(g.Bottom - g.Top, 16);
+    EXPECT_EQ(g, (TRect{0, 0, 16, 16}));
     std::vector<COLORREF> unchecked;
     for (int y = g.Top; y < g.Bottom; y += 3)
         for (int x = g.Left; x < g.Right; x += 3)
@@ -301,6 +306,14 @@ TEST_F(SkinButtons, WithoutBorderImageTheButtonStaysRectangularFocusDotsNeedShow
     for (int y = g.Top; y < g.Bottom; y += 3)
         for (int x = g.Left; x < g.Right; x += 3)
             EXPECT_EQ(Px(box, x, y), unchecked[i++]) << x << "," << y;
+    // Focused, as high as its caption with no margin: the caption from x = 20 (the glyph of 16,
+    // 2 more) and one row up, its dots one pixel around it from (19, -1).
+    box->SetAutoSize(false);
+    box->SetMargin(0);
+    box->SetBounds(20, 80, 100, GetFontTextExtent(box->Font(), "Kasse").cy);
+    box->SetFocus();
+    EXPECT_EQ(Px(box, 19, 0), RGB(255, 255, 255));
+    EXPECT_EQ(Px(box, 19, 2), RGB(0, 0, 0));
 
     UseSkin("Probe"); // the probe's section has no SHOWFOCUS
     b->SetShowFocus(true);
@@ -490,6 +503,16 @@ TEST_F(SkinButtons, CheckBoxShowsItsSkinGlyphTogglesOnReleaseAndReportsItsState)
     }
     VclUtilsEnd();
 
+    // A glyph image with a bitmap of its own: three states over two bands, whatever its counts.
+    TsMaskData& image = manager->MaskData[static_cast<size_t>(manager->CommonIndexes.BoxChecked)];
+    const TsMaskData kept = image;
+    image.Bmp = CreateBmp24(60, 40);
+    image.R = TRect{0, 0, 60, 40};
+    image.ImageCount = image.MaskType = 0;
+    EXPECT_EQ(box->GlyphSize().cx, 20);
+    EXPECT_EQ(box->GlyphSize().cy, 20);
+    image = kept;
+
     manager->SetActive(false); // the window's own state and the plain size come back
     EXPECT_EQ(SendMessageA(h, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(box->Width(), t.cx + 20);
@@ -655,6 +678,10 @@ TEST_F(SkinButtons, PublishedPropertiesReachTheControlsAccessors)
     auto* button = new TsButton(form);
     auto* bit = new TsBitBtn(form);
     auto* box = new TsCheckBox(form);
+    // Not ready yet (no parent): command 60 is answered all the same.
+    for (TControl* c : std::vector<TControl*>{button, bit, box})
+        EXPECT_EQ(c->Perform(SM_VELOCONCMD, SkinCommandWParam(60)), reinterpret_cast<LRESULT>(Application))
+            << c->ClassName();
     struct Row {
         TObject* object;
         const char* name;
@@ -771,6 +798,15 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     b->Invalidate();
     EXPECT_EQ(Px(b, 40, 20), Px(b, 8, 20));
     list->SetBkColor(clNone);
+    // Without a background colour only 0xFF00FF is left out: a white half stays white.
+    TBitmap halves(16, 16);
+    FillDC(halves.Canvas().Handle(), TRect{0, 0, 8, 16}, clWhite);
+    FillDC(halves.Canvas().Handle(), TRect{8, 0, 16, 16}, clFuchsia);
+    list->Add(&halves, nullptr);
+    b->SetImageIndex(1);
+    EXPECT_EQ(Px(b, 4, 20), RGB(255, 255, 255));
+    EXPECT_EQ(Px(b, 12, 20), Px(b, 40, 20));
+    b->SetImageIndex(0);
 
     delete list;
     EXPECT_EQ(b->Images(), nullptr);
@@ -803,6 +839,42 @@ TEST_F(SkinButtons, BitBtnGlyphMovesOnePixelDownAndRightWhilePressedButNotWhileH
         EXPECT_NE(Px(b, x + 8, y + 16), glyph);
     }
     SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(40, 20));
+}
+
+// Glyph and caption as one block: for every alignment the caption's pixels lie Spacing (4)
+// beside the glyph, the block from the left edge with taLeftJustify.
+TEST_F(SkinButtons, BitBtnKeepsItsCaptionBesideTheGlyphForEveryAlignment)
+{
+    UseSkin("Probe");
+    NewButtonForm();
+    TsBitBtn* b = NewBitBtn(20, 30, 120, 40);
+    const COLORREF plain = Px(b, 60, 20), glyph = RGB(1, 2, 3);
+    b->SetImages(NewList(glyph));
+    b->SetImageIndex(0);
+    b->SetCaption("Kasse");
+    for (const TButtonLayout layout : {blGlyphLeft, blGlyphRight})
+        for (const TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
+            SCOPED_TRACE(testing::Message() << layout << " " << alignment);
+            b->SetLayout(layout);
+            b->SetAlignment(alignment);
+            UpdateWindow(b->Handle());
+            const TCanvas& cache = b->SkinData().FCacheBmp->Canvas();
+            const TRect g = b->GlyphRect(0);
+            EXPECT_EQ(cache.Pixel(g.Left + 8, g.Top + 8), glyph);
+            // The caption's columns inside the border of 4, and where they may lie.
+            int first = 120, last = 0;
+            for (int x = 4; x < 116; ++x)
+                for (int y = 4; y < 36; ++y)
+                    if (const COLORREF c = cache.Pixel(x, y); c != plain && c != glyph)
+                        first = std::min(first, x), last = x;
+            const int width = b->TextSize().cx, from = layout == blGlyphLeft ? g.Right + 4 : g.Left - 4 - width;
+            ASSERT_LE(first, last);
+            EXPECT_GE(first, from);
+            EXPECT_LT(last, from + width);
+            if (alignment == taLeftJustify) {
+                EXPECT_EQ(std::min(g.Left, from), 0);
+            }
+        }
 }
 
 TEST_F(SkinButtons, BitBtnDrawsItsGlyphBitmapByFrameGreyedBlendedWithAlphaAndReflected)

@@ -455,12 +455,14 @@ TEST_F(SkinControlRules, TheListBoxFollowsItsFontItsSwitchIts3DLookAndDragsItsSe
     list->SetCtl3D(true);
     EXPECT_NE(list->Handle(), old);
     EXPECT_EQ(top(1), sunkenInner);
-    UseSkin("Probe");
     const int before = list->ItemHeight();
-    list->Font().SetSize(20);
+    list->Font().SetSize(20); // without a skin
     const int after = list->ItemHeight();
     EXPECT_GT(after, before);
-    list->SetSorted(true); // a new window keeps the new height
+    list->SetSorted(true); // a new window keeps the new height, skinned too
+    EXPECT_EQ(list->ItemHeight(), after);
+    UseSkin("Probe");
+    list->SetSorted(false);
     EXPECT_EQ(list->ItemHeight(), after);
 
     // Two lines selected: pressing one of them drags both, the selection stays.

@@ -330,6 +330,13 @@ TEST_F(SkinnedListBox, TwoColumnsOf244PixelsAre121Wide)
 TEST_F(SkinnedListBox, LineRectanglesTopIndexScrollWidthAndClearedSelection)
 {
     TsListBox* list = ProductList(40);
+    const HWND wnd = list->Handle();
+    list->SetItemHeight(15); // the same: the window stays
+    EXPECT_EQ(list->Handle(), wnd);
+    list->SetItemHeight(18); // another: a new window
+    EXPECT_NE(list->Handle(), wnd);
+    EXPECT_EQ(list->ItemRect(0).bottom - list->ItemRect(0).top, 18);
+    list->SetItemHeight(15);
     const RECT last = list->ItemRect(39), below = list->ItemRect(40), beyond = list->ItemRect(41);
     EXPECT_EQ(below.top, last.bottom);
     EXPECT_EQ(below.bottom - below.top, 15);
@@ -354,6 +361,7 @@ TEST_F(SkinnedListBox, LineRectanglesTopIndexScrollWidthAndClearedSelection)
     EXPECT_EQ(months->Handle(), before);
     const RECT first = months->ItemRect(0);
     EXPECT_EQ(first.right - first.left, 61);
+    EXPECT_EQ(first.bottom - first.top, 16); // the lines' height when none is set
     months->ClearSelection();
     EXPECT_EQ(SendMessageA(months->Handle(), LB_GETSELCOUNT, 0, 0), 0);
 }
