@@ -117,6 +117,11 @@ TEST(MonthEntry, OffsetsFromTheStartMonth)
 
 TEST_F(Reports, ReportModeAndTheEditorArrangeTheBoxes)
 {
+    // Both lists as the window stores them: lines 15 high in Courier New.
+    for (TsListBox* list : {k->ProdListSel, k->MonthList}) {
+        EXPECT_EQ(SendMessageA(list->Handle(), LB_GETITEMHEIGHT, 0, 0), 15);
+        EXPECT_EQ(list->Font().Name(), "Courier New");
+    }
     EXPECT_TRUE(k->ProdBox->Visible());
     EXPECT_FALSE(k->ReportBox->Visible());
     EXPECT_EQ(k->ProdBox->Left(), 1);
