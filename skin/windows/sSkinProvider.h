@@ -276,8 +276,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The frame strips of the image (rebuilt first when stale) into dc at window coordinates.
     void PrintFrame(HDC dc);
     // The client background (the FORM section, or the form's colour for a plain container)
-    // into dc at client coordinates, the graphic controls over it; with sendEndUpdate skin
-    // command 6 to the children.
+    // into dc at client coordinates, the graphic controls over it (an MDI main form: nothing
+    // but a plain container's colour); with sendEndUpdate skin command 6 to the children.
     void PrintClient(HDC dc, bool sendEndUpdate);
     // WM_NCPAINT, WM_PAINT and WM_GETMINMAXINFO.
     void PaintNonClient();

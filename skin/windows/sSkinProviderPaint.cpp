@@ -313,8 +313,15 @@ void TsSkinProvider::PrintClientImage(HDC dc)
 
 void TsSkinProvider::PrintClient(HDC dc, bool sendEndUpdate)
 {
-    PrintClientImage(dc);
-    PaintControls(dc, form_, TPoint{});
+    // An MDI main form's client area is its MDI client window's, which shows the image's MDI
+    // area itself: only a plain container's colour goes there.
+    if (!IsMDIMain()) {
+        PrintClientImage(dc);
+        PaintControls(dc, form_, TPoint{});
+    } else if (skinData_->CtrlFlags & cfPlainContainer) {
+        const HWND wnd = form_->Handle();
+        FillDC(dc, TRect{0, 0, ClientWidth(wnd), ClientHeight(wnd)}, FormColor());
+    }
     if (!sendEndUpdate) return;
     SendEndUpdateToChildren(form_);
     if (ctrlAdapter_) ctrlAdapter_->BroadcastMessage(TMessage{SM_VELOCONCMD, SkinCommandWParam(cmdUpdateEnded), 0, 0});
@@ -374,6 +381,8 @@ void TsSkinProvider::PaintClient(TMessage& message)
         const int saved = SaveDC(dc);
         skinData_->SetUpdating(false);
         PrintClient(dc, false);
+        // An MDI main form's graphic children lie beside its MDI client window.
+        if (IsMDIMain()) PaintControls(dc, form_, TPoint{});
         RunOnPaint(dc);
         RestoreDC(dc, saved);
     }
