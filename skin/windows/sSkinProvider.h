@@ -364,6 +364,9 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     void ScreenToImage(int x, int y, POINT& p) const;
     // The hit code of a screen point (sizing edges, title, menu line, grip, client).
     int HitTest(POINT screen);
+    // 1000 + the index of the visible user title button at a screen point, disabled or not; 0
+    // when none is there.
+    int UserButtonAt(POINT screen) const;
     // The grip's place in the image (GRIPIMAGE of GLOBALINFO); empty without one.
     TRect GripRect() const;
     // ---- the control adapter (skin/windows/vxCtrlAdapter.h)
