@@ -246,10 +246,13 @@ void TsSkinProvider::PaintAll()
             PaintTitleIcon(image);
         }
         PaintMenuLine(image, titleBottom);
+        // With a border window the caption goes in before the title strip is saved, without one
+        // after it.
+        if (borderForm_ && !layered) PaintCaptionText(image);
         PaintMDIArea(image, titleBottom);
         if (layered) MergeLayeredTitle(image, titleBottom);
         if (IsOneStateMask(skinData_->BorderIndex, m)) SaveTitleBackground();
-        if (!layered) PaintCaptionText(image);
+        if (!borderForm_) PaintCaptionText(image);
         if (CaptionHeight(true) != 0 && drawNonClientArea_) {
             SaveCaptionStrip(false);
             LayoutTitleButtons(image);
