@@ -276,8 +276,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The frame strips of the image (rebuilt first when stale) into dc at window coordinates.
     void PrintFrame(HDC dc);
     // The client background (the FORM section, or the form's colour for a plain container)
-    // into dc at client coordinates, the graphic controls over it; with sendEndUpdate skin
-    // command 6 to the children.
+    // into dc at client coordinates, the graphic controls over it (an MDI main form: nothing
+    // but a plain container's colour); with sendEndUpdate skin command 6 to the children.
     void PrintClient(HDC dc, bool sendEndUpdate);
     // WM_NCPAINT, WM_PAINT and WM_GETMINMAXINFO.
     void PaintNonClient();
@@ -364,6 +364,9 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     void ScreenToImage(int x, int y, POINT& p) const;
     // The hit code of a screen point (sizing edges, title, menu line, grip, client).
     int HitTest(POINT screen);
+    // 1000 + the index of the visible user title button at a screen point, disabled or not; 0
+    // when none is there.
+    int UserButtonAt(POINT screen) const;
     // The grip's place in the image (GRIPIMAGE of GLOBALINFO); empty without one.
     TRect GripRect() const;
     // ---- the control adapter (skin/windows/vxCtrlAdapter.h)

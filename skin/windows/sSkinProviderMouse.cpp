@@ -186,6 +186,9 @@ void TsSkinProvider::NcLButtonDown(TMessage& m, const TWndMethod& old)
         break;
     }
     if (code >= htUserButton && code - htUserButton < titleButtons_.Count()) {
+        // A disabled button (the border window names it by its code too) is neither pressed
+        // nor told of the click.
+        if (!titleButtons_.Items(code - htUserButton).Enabled) return;
         PressButton(code);
         POINT p = ScreenPoint(wnd, m);
         ScreenToClient(wnd, &p);

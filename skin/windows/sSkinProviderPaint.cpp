@@ -246,10 +246,13 @@ void TsSkinProvider::PaintAll()
             PaintTitleIcon(image);
         }
         PaintMenuLine(image, titleBottom);
+        // With a border window the caption goes in before the title strip is saved, without one
+        // after it.
+        if (borderForm_ && !layered) PaintCaptionText(image);
         PaintMDIArea(image, titleBottom);
         if (layered) MergeLayeredTitle(image, titleBottom);
         if (IsOneStateMask(skinData_->BorderIndex, m)) SaveTitleBackground();
-        if (!layered) PaintCaptionText(image);
+        if (!borderForm_) PaintCaptionText(image);
         if (CaptionHeight(true) != 0 && drawNonClientArea_) {
             SaveCaptionStrip(false);
             LayoutTitleButtons(image);
@@ -313,8 +316,15 @@ void TsSkinProvider::PrintClientImage(HDC dc)
 
 void TsSkinProvider::PrintClient(HDC dc, bool sendEndUpdate)
 {
-    PrintClientImage(dc);
-    PaintControls(dc, form_, TPoint{});
+    // An MDI main form's client area is its MDI client window's, which shows the image's MDI
+    // area itself: only a plain container's colour goes there.
+    if (!IsMDIMain()) {
+        PrintClientImage(dc);
+        PaintControls(dc, form_, TPoint{});
+    } else if (skinData_->CtrlFlags & cfPlainContainer) {
+        const HWND wnd = form_->Handle();
+        FillDC(dc, TRect{0, 0, ClientWidth(wnd), ClientHeight(wnd)}, FormColor());
+    }
     if (!sendEndUpdate) return;
     SendEndUpdateToChildren(form_);
     if (ctrlAdapter_) ctrlAdapter_->BroadcastMessage(TMessage{SM_VELOCONCMD, SkinCommandWParam(cmdUpdateEnded), 0, 0});
@@ -374,6 +384,8 @@ void TsSkinProvider::PaintClient(TMessage& message)
         const int saved = SaveDC(dc);
         skinData_->SetUpdating(false);
         PrintClient(dc, false);
+        // An MDI main form's graphic children lie beside its MDI client window.
+        if (IsMDIMain()) PaintControls(dc, form_, TPoint{});
         RunOnPaint(dc);
         RestoreDC(dc, saved);
     }

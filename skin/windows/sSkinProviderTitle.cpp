@@ -627,6 +627,18 @@ void TsSkinProvider::UpdateButtonGlow(TsCaptionButton& b)
     b.GlowID = ShowGlow(screen, screen, "GLOBALINFO", m, form_->Handle(), 255, margin, name);
 }
 
+int TsSkinProvider::UserButtonAt(POINT screen) const
+{
+    POINT p;
+    ScreenToImage(screen.x, screen.y, p);
+    for (int i = 0; i < titleButtons_.Count(); ++i) {
+        const TsTitleButton& u = titleButtons_.Items(i);
+        const TRect& r = u.Button.Rect;
+        if (u.Visible() && p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom) return htUserButton + i;
+    }
+    return 0;
+}
+
 int TsSkinProvider::TitleButtonHit(POINT p)
 {
     const HWND wnd = form_->Handle();

@@ -556,6 +556,13 @@ int TvxBorderForm::HitTest(POINT screen)
     // buttons first, then the sizing band, then the title and the rest of the frame.
     const RECT image{r.left + LeftMargin(), r.top + TopMargin(), r.right - RightMargin(), r.bottom - BottomMargin()};
     const int code = InsideRect(image, screen) ? OwnerHitTest(screen) : 0;
+    // A form's visible user title button answers with its own code here, a disabled one too
+    // (the form itself takes a disabled one for its title).
+    if (code == HTCAPTION && provider_)
+        if (const int user = provider_->UserButtonAt(screen)) {
+            SetOwnerHotButton(user);
+            return user;
+        }
     if (code == HTMINBUTTON || code == HTMAXBUTTON || code == HTCLOSE || code == HTHELP || code >= htMDIMinimise)
         return code;
     if (!IsZoomed(owner) && (GetWindowLongPtrA(owner, GWL_STYLE) & WS_THICKFRAME)) {

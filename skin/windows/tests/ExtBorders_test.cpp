@@ -123,6 +123,15 @@ TEST_F(ExtBorders, BorderWindowStylesPlaceRegionAndHitCodes)
     OffsetRect(&client, -b.left, -b.top);
     EXPECT_TRUE(WindowRegionIs(border, RectMinus(RECT{0, 0, b.right - b.left, b.bottom - b.top}, {client})));
 
+    // Two user title buttons, the second disabled.
+    int downs = 0;
+    for (int i = 0; i < 2; ++i) {
+        TsTitleButton& u = provider->TitleButtons().Add();
+        u.Enabled = i == 0;
+        u.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    }
+    provider->InitTitleButtons();
+    provider->RefreshNonClient();
     const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
     struct Row {
         const char* where;
@@ -142,6 +151,8 @@ TEST_F(ExtBorders, BorderWindowStylesPlaceRegionAndHitCodes)
         {"close", ButtonPoint(HTCLOSE), HTCLOSE, HTOBJECT, nullptr},
         {"maximise", ButtonPoint(HTMAXBUTTON), HTMAXBUTTON, HTOBJECT, nullptr},
         {"minimise", ButtonPoint(HTMINBUTTON), HTMINBUTTON, HTOBJECT, nullptr},
+        {"user button", ButtonPoint(htUserButton), htUserButton, HTOBJECT, nullptr},
+        {"disabled user button", ButtonPoint(htUserButton + 1), htUserButton + 1, HTOBJECT, nullptr},
         {"caption", {cx, f.top + 12}, HTCAPTION, HTOBJECT, IDC_ARROW},
         {"client", {cx, cy}, -1, HTTRANSPARENT, nullptr},
     };
@@ -157,6 +168,11 @@ TEST_F(ExtBorders, BorderWindowStylesPlaceRegionAndHitCodes)
             EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, row.cursor)) << row.where;
         }
     }
+    // A click passed on by the border window presses only the enabled user button.
+    for (const POINT p : {ButtonPoint(htUserButton + 1), ButtonPoint(htUserButton)})
+        SendMessageA(border, WM_NCLBUTTONDOWN, HTOBJECT, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(downs, 1);
+    provider->SetHotButton(0, false);
     SetCursorPos(0, 0);
     EXPECT_EQ(
         SendMessageA(border, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),

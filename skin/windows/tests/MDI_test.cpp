@@ -282,6 +282,15 @@ TEST_F(SkinnedMDI, TheMainFormOwnsItsAreaItsChildrensGlowsAndItsAlignedLabels)
     PaintControls(pic.DC(), main, TPoint{0, 0});
     EXPECT_EQ(Got(a, SM_VELOCONCMD), (std::vector<WPARAM>{18}));
     EXPECT_TRUE(Got(l, SM_VELOCONCMD).empty());
+    // Its client area is the MDI client window's: printing it puts neither the image nor the
+    // graphic children into the DC; a paint still paints the children.
+    TPicture printed(main->ClientWidth(), main->ClientHeight());
+    provider->PrintClient(printed.DC(), false);
+    for (const POINT p : {POINT{5, 5}, POINT{30, 65}, POINT{300, 200}})
+        EXPECT_EQ(printed.At(p.x, p.y), Sentinel);
+    EXPECT_EQ(Got(a, SM_VELOCONCMD), (std::vector<WPARAM>{18}));
+    SendMessageA(main->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(printed.DC()), 0);
+    EXPECT_EQ(Got(a, SM_VELOCONCMD), (std::vector<WPARAM>{18, 18}));
 }
 
 // An icon of one colour (its mask lets every pixel through).
