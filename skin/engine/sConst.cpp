@@ -3,6 +3,7 @@
 #include <map>
 
 int sHScrollArrowWidth = 0;
+std::array<int, 3> sSkinningStartValues = {};
 
 const std::array<int, 53> PackageTextIds = {58992, 58991, 58990, 58981, 58980, 58979, 58978, 58977, 58976, 58970, 58964,
                                             58963, 58962, 58961, 58960, 58959, 58958, 58957, 58956, 58955, 58954, 58953,
@@ -43,6 +44,7 @@ void PackageTextsStart()
 {
     if (startCount++ > 0) return;
     sHScrollArrowWidth = GetSystemMetrics(SM_CXHSCROLL);
+    sSkinningStartValues = {-99, 0, 0};
     LoadPackageTexts(GetModuleHandleA(nullptr));
 }
 

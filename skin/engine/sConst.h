@@ -34,6 +34,8 @@ inline constexpr std::array<const char*, 2> SkinBoolTexts = {"FALSE", "TRUE"};
 constexpr int sTransparentColor = 0xFF00FF;
 // The width of a horizontal scroll-bar arrow (system metric SM_CXHSCROLL), read at start.
 extern int sHScrollArrowWidth;
+// The three values the package's form and window skinning starts from, set at start: -99, 0, 0.
+extern std::array<int, 3> sSkinningStartValues;
 
 // String-table ids of the package texts the skinned windows use by name.
 enum : int {
