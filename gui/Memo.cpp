@@ -281,11 +281,6 @@ void TCustomMemo::ReplaceBytes(size_t from, size_t to, const std::string& with)
     ReplaceText(Caption(), from, to, with);
 }
 
-void TCustomMemo::ReplaceBytesOf(const std::string& caption, size_t from, size_t to, const std::string& with)
-{
-    ReplaceText(caption, from, to, with);
-}
-
 void TCustomMemo::ReplaceText(const std::string& text, size_t from, size_t to, const std::string& with)
 {
     if (!handle_) {

@@ -384,9 +384,6 @@ class TCustomMemo : public TCustomEdit {
     // Replaces the bytes from..to of Caption() (from <= to <= its size) in place: the rest of
     // the text, with its formatting, stays as it is.
     void ReplaceBytes(size_t from, size_t to, const std::string& with);
-    // The same on a text the caller knows to be Caption() (what it set and appended, each line
-    // break as the window gives it back): a long text is not read out of the window first.
-    void ReplaceBytesOf(const std::string& caption, size_t from, size_t to, const std::string& with);
     bool Updating() const { return updateCount_ > 0; }
     // Shows what the update collected so far, as one edit, and goes on collecting: before
     // anything reads the caret or the scroll position, or lets the window paint.

@@ -3,10 +3,8 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "common/UTimeShares.h"
 #include "gui/Menus.h"
@@ -17,44 +15,6 @@
 #include "register/core/URegisterCore.h"
 
 TFunkMonForm* FunkMonForm = nullptr;
-
-namespace {
-
-// The window shows the newest part of the log: once its text grows above ShownAbove bytes, the
-// oldest lines go until at most ShownAfterTrim bytes are left. The log itself (what "Speichern"
-// writes) stays whole. Every line the window takes goes again from its start later, and under
-// Wine a rich edit's deletion at its start costs with the lines that stay behind it (each
-// deleted line moves every later one): the window is kept small, so that a line costs the same
-// however long the log has grown, and a long run reaches that cost within its first receipts.
-constexpr std::size_t ShownAbove = 16 * 1024;
-constexpr std::size_t ShownAfterTrim = 12 * 1024;
-
-// Where the shown part of a text begins: the first line start that leaves at most
-// ShownAfterTrim bytes; 0 for a text of at most ShownAbove bytes.
-std::size_t ShownFrom(const std::string& text)
-{
-    if (text.size() <= ShownAbove) return 0;
-    const std::size_t lineEnd = text.find('\n', text.size() - ShownAfterTrim - 1);
-    return lineEnd == std::string::npos ? 0 : lineEnd + 1;
-}
-
-// A text as a rich edit gives it back: every line break (CR LF, a lone CR or LF) as CR LF.
-std::string AsShown(std::string_view text)
-{
-    std::string shown;
-    shown.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            shown += "\r\n";
-        } else {
-            shown += text[i];
-        }
-    }
-    return shown;
-}
-
-} // namespace
 
 TFunkMonForm::TFunkMonForm(TComponent* owner) : TForm(owner) {}
 
@@ -101,10 +61,11 @@ void TFunkMonForm::FormCreate(TObject*)
             inherited(m);
         });
     }
+    // The whole log, however long: the rich edit's text limit is raised when its window is made
+    // (TRichEdit), so nothing of it is cut.
     const std::string& log = UFuncMon::MonitorLog().Text();
-    const std::string opened = log.substr(ShownFrom(log));
-    Mon->SetText(opened);
-    shown_ = AsShown(opened);
+    Mon->SetText(log);
+    shownBytes_ = log.size();
     // Whatever reads, paints or changes the window (another program too) finds what it would
     // hold.
     Mon->HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
@@ -123,57 +84,18 @@ void TFunkMonForm::FormCreate(TObject*)
         holdTimer_->SetEnabled(false);
         if (Visible()) ShowHeld();
     };
-    UFuncMon::SetMonitorListener([this](std::string_view added, bool cleared) {
+    UFuncMon::SetMonitorListener([this](std::string_view, bool cleared) {
         UTimeShares::TTimeShare share(UTimeShares::RegisterMonitor);
-        if (!Visible() || UFuncMon::Batching()) {
-            Hold(added, cleared);
-            if (Visible()) holdTimer_->SetEnabled(true);
-            return;
-        }
-        ShowHeld();
+        held_ = true;
         if (cleared) {
-            Mon->SetText("");
-            shown_.clear();
-            return;
+            heldClear_ = true;
+            shownBytes_ = 0;
         }
-        // Trimmed before the append, so that the caret and the view end behind the new text.
-        if (shown_.size() > ShownAbove) {
-            if (const std::size_t from = ShownFrom(shown_)) {
-                Mon->ReplaceBytesOf(shown_, 0, from, "");
-                shown_.erase(0, from);
-            }
-        }
-        Mon->Append(std::string(added));
-        shown_ += AsShown(added);
+        if (!Visible()) return;
+        if (UFuncMon::Batching()) holdTimer_->SetEnabled(true);
+        else ShowHeld();
     });
     listening_ = true;
-}
-
-void TFunkMonForm::Hold(std::string_view added, bool cleared)
-{
-    // The same steps as on the window, on its text: the trim before the append.
-    if (!held_) {
-        heldText_ = shown_;
-        windowCut_ = 0;
-        windowLeft_ = heldText_.size();
-        windowGone_ = false;
-    }
-    held_ = true;
-    heldText_ += heldLast_;
-    heldLast_.clear();
-    if (cleared) {
-        heldText_.clear();
-        windowGone_ = true;
-        return;
-    }
-    if (heldText_.size() > ShownAbove) {
-        const std::size_t from = ShownFrom(heldText_);
-        heldText_.erase(0, from);
-        if (from > windowLeft_) windowGone_ = true;
-        windowCut_ += from;
-        windowLeft_ -= std::min(from, windowLeft_);
-    }
-    heldLast_ = AsShown(added);
 }
 
 void TFunkMonForm::ShowHeld()
@@ -181,20 +103,16 @@ void TFunkMonForm::ShowHeld()
     if (!held_) return;
     held_ = false;
     holdTimer_->SetEnabled(false);
-    // The last append made as the window would have made it, so that the caret and the view
-    // end where they would have.
-    if (windowGone_) {
-        Mon->SetText(heldText_);
-        if (!heldLast_.empty()) Mon->Append(heldLast_);
-    } else {
-        if (windowCut_) Mon->ReplaceBytesOf(shown_, 0, windowCut_, "");
-        const std::string added = heldText_.substr(windowLeft_) + heldLast_;
-        if (!added.empty()) Mon->Append(added);
+    const std::string& log = UFuncMon::MonitorLog().Text();
+    if (heldClear_ || shownBytes_ > log.size()) {
+        Mon->SetText("");
+        shownBytes_ = 0;
+        heldClear_ = false;
     }
-    shown_ = std::move(heldText_);
-    shown_ += heldLast_;
-    heldText_.clear();
-    heldLast_.clear();
+    // One append at the end: the window's text is neither read back nor set again, and the
+    // caret and the view end behind the new text.
+    if (shownBytes_ < log.size()) Mon->Append(log.substr(shownBytes_));
+    shownBytes_ = log.size();
 }
 
 void TFunkMonForm::FormClose(TObject*, TCloseAction& Action)
