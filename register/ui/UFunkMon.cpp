@@ -1,7 +1,6 @@
 #include "register/ui/UFunkMon.h"
 
 #include <windows.h>
-#include <commdlg.h>
 
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "common/UTimeShares.h"
 #include "gui/Menus.h"
 #include "gui/ComCtrls.h"
+#include "gui/Dialogs.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
 #include "register/core/UFuncMon.h"
@@ -42,6 +42,7 @@ const TFormBindings& TFunkMonForm::Bindings() const
         {"Mon", &TFunkMonForm::Mon},
         {"Save1", &TFunkMonForm::Save1},
         {"Clear1", &TFunkMonForm::Clear1},
+        {"LogSave", &TFunkMonForm::LogSave},
         {"FormCreate", &TFunkMonForm::FormCreate},
         {"FormClose", &TFunkMonForm::FormClose},
         {"Save1Click", &TFunkMonForm::Save1Click},
@@ -124,16 +125,7 @@ void TFunkMonForm::FormClose(TObject*, TCloseAction& Action)
 
 void TFunkMonForm::Save1Click(TObject*)
 {
-    char name[MAX_PATH] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = Handle();
-    ofn.lpstrFilter = "Text (*.txt)\0*.txt\0*.*\0*.*\0";
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = sizeof name;
-    ofn.lpstrDefExt = "txt";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetSaveFileNameA(&ofn)) SaveLog(name);
+    if (LogSave->Execute()) SaveLog(LogSave->FileName);
 }
 
 void TFunkMonForm::SaveLog(const std::string& fileName) { UFuncMon::MonitorLog().SaveToFile(fileName); }

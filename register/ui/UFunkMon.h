@@ -9,6 +9,7 @@
 
 class TRichEdit;
 class TMenuItem;
+class TSaveDialog;
 class TTimer;
 
 class TFunkMonForm : public TForm {
@@ -21,6 +22,7 @@ class TFunkMonForm : public TForm {
     TRichEdit* Mon = nullptr;
     TMenuItem* Save1 = nullptr;
     TMenuItem* Clear1 = nullptr;
+    TSaveDialog* LogSave = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -21,6 +21,7 @@
 #include "register/ui/UFunkMon.h"
 #include "register/ui/ULanguage.h"
 #include "tests/support/MessageHost.h"
+#include "tests/support/ModalScript.h"
 
 namespace {
 
@@ -79,10 +80,15 @@ TEST_F(UiWindows, RegisterMonitorShowsTheLogSavesAndClearsIt)
     UFuncMon::AppendToMonitor(" E1: 199C");
     EXPECT_EQ(mon->Mon->Text(), "\tvorher\r\n\tDatum: 20241231 E1: 199C");
 
-    const std::string path = TempFile("tillora_funkmon.txt");
-    mon->SaveLog(path);
-    EXPECT_EQ(ReadFile(path), "\tvorher\r\n\tDatum: 20241231 E1: 199C\r\n");
-    std::remove(path.c_str());
+    // "Speichern": the name chosen in the save dialog, with its default extension.
+    const std::string path = TempFile("tillora_funkmon");
+    {
+        TModalScript script({TModalScript::EnterFileName(path)});
+        mon->Save1->Click();
+        EXPECT_EQ(script.Done(), 1);
+    }
+    EXPECT_EQ(ReadFile(path + ".txt"), "\tvorher\r\n\tDatum: 20241231 E1: 199C\r\n");
+    std::remove((path + ".txt").c_str());
 
     mon->Clear1->Click();
     EXPECT_EQ(mon->Mon->Text(), "");
