@@ -138,6 +138,33 @@ void TCustomMemo::CreateWnd()
     if (!maxLength_) SendMessageA(handle_, EM_LIMITTEXT, 0, 0);
 }
 
+void TCustomMemo::DestroyWnd()
+{
+    if (!dropText_) {
+        TCustomEdit::DestroyWnd();
+        return;
+    }
+    dropText_ = false;
+    caption_.clear();
+}
+
+void TCustomMemo::ClearAnew()
+{
+    if (!handle_) {
+        SetCaption("");
+        return;
+    }
+    pending_.clear();
+    pendingSize_ = 0;
+    heldCut_ = 0;
+    appendAfterCut_ = false;
+    scrollPending_ = false;
+    replacePending_ = false;
+    replacement_.clear();
+    dropText_ = true;
+    RecreateWnd();
+}
+
 void TCustomMemo::Append(const std::string& text)
 {
     if (!handle_) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,44 @@
 #include "register/core/URegisterCore.h"
 
 TFunkMonForm* FunkMonForm = nullptr;
+
+namespace {
+
+bool RunsUnderWine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Where the newest part of a log that the window shows once it is too long begins: the first line
+// start that leaves at most half the limit (the start of the last line when that one is longer).
+std::size_t NewestPartFrom(const std::string& log, std::size_t limit)
+{
+    const std::size_t from = log.size() - limit / 2;
+    std::size_t lineEnd = log.find('\n', from - 1);
+    if (lineEnd == std::string::npos) lineEnd = log.rfind('\n', from - 1);
+    return lineEnd == std::string::npos ? 0 : lineEnd + 1;
+}
+
+// Counts the window's messages that are being handled.
+struct TInMessage {
+    explicit TInMessage(int& depth) : depth_(depth) { ++depth_; }
+    ~TInMessage() { --depth_; }
+    TInMessage(const TInMessage&) = delete;
+    TInMessage& operator=(const TInMessage&) = delete;
+    int& depth_;
+};
+
+} // namespace
+
+// Under Wine a rich edit takes about 200 bytes of memory a character of this log (every line is
+// laid out and shaped glyph by glyph, and the log's tabs split its lines into many runs), so the
+// shipped 32-bit build would run out of address space at about 8 MB of log (about 1000 receipts
+// of the mass run's stored settings) and fail. There the window shows at most 4 MB: once the log
+// grows beyond, the window is made anew with the newest 2 MB or so, from a line start (deleting
+// the oldest lines instead would cost with the square of the lines behind them). The log itself,
+// and what "Speichern" writes, stays whole. Elsewhere the window shows the whole log.
+std::size_t TFunkMonForm::ShownLimit = sizeof(void*) == 4 && RunsUnderWine() ? 4 * 1024 * 1024 : SIZE_MAX;
 
 TFunkMonForm::TFunkMonForm(TComponent* owner) : TForm(owner) {}
 
@@ -62,14 +101,16 @@ void TFunkMonForm::FormCreate(TObject*)
             inherited(m);
         });
     }
-    // The whole log, however long: the rich edit's text limit is raised when its window is made
-    // (TRichEdit), so nothing of it is cut.
+    // The whole log (see ShownLimit): the rich edit's text limit is raised when its window is
+    // made (TRichEdit), so nothing of it is cut.
     const std::string& log = UFuncMon::MonitorLog().Text();
-    Mon->SetText(log);
+    if (log.size() > ShownLimit) windowStart_ = NewestPartFrom(log, ShownLimit);
+    Mon->SetText(log.substr(windowStart_));
     shownBytes_ = log.size();
     // Whatever reads, paints or changes the window (another program too) finds what it would
     // hold.
     Mon->HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
+        const TInMessage inMessage(inMessage_);
         if (held_ && TCustomMemo::ShowsOrChangesText(m.Msg)) ShowHeld();
         inherited(m);
     });
@@ -90,11 +131,11 @@ void TFunkMonForm::FormCreate(TObject*)
         held_ = true;
         if (cleared) {
             heldClear_ = true;
-            shownBytes_ = 0;
+            shownBytes_ = windowStart_ = 0;
         }
-        if (!Visible()) return;
-        if (UFuncMon::Batching()) holdTimer_->SetEnabled(true);
-        else ShowHeld();
+        // A clear goes to the window at once, shown or not: it costs the same now or later.
+        if (cleared || (Visible() && !UFuncMon::Batching())) ShowHeld();
+        else if (Visible()) holdTimer_->SetEnabled(true);
     });
     listening_ = true;
 }
@@ -104,11 +145,23 @@ void TFunkMonForm::ShowHeld()
     if (!held_) return;
     held_ = false;
     holdTimer_->SetEnabled(false);
-    const std::string& log = UFuncMon::MonitorLog().Text();
-    if (heldClear_ || shownBytes_ > log.size()) {
-        Mon->SetText("");
-        shownBytes_ = 0;
+    // The window is made anew only outside its own messages (a window cannot go while it
+    // handles one).
+    const bool renew = inMessage_ == 0;
+    if (heldClear_) {
+        if (renew) Mon->ClearAnew();
+        else Mon->SetText("");
         heldClear_ = false;
+    }
+    const std::string& log = UFuncMon::MonitorLog().Text();
+    if (log.size() - windowStart_ > ShownLimit) {
+        if (renew) {
+            Mon->ClearAnew();
+            windowStart_ = shownBytes_ = NewestPartFrom(log, ShownLimit);
+        } else {
+            held_ = true;
+            holdTimer_->SetEnabled(true);
+        }
     }
     // One append at the end: the window's text is neither read back nor set again, and the
     // caret and the view end behind the new text.

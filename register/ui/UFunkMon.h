@@ -34,21 +34,28 @@ class TFunkMonForm : public TForm {
     // Called when the window is closed, so the main window can untick its switch.
     TNotifyEvent OnMonitorClosed;
 
+    // The most bytes of the log that the window shows (the newest, from a line start, once the
+    // log is longer); no limit but in the 32-bit build under Wine. Tests may lower it.
+    static std::size_t ShownLimit;
+
 protected:
     const TFormBindings& Bindings() const override;
 
 private:
     void StopListening();
-    // The window shows the log's first shownBytes_ bytes and takes what the log has beyond them
-    // as one append at its end. While it is hidden it is not edited (an edit of a hidden rich
-    // edit still costs milliseconds); it takes the rest when it is shown or anything reads it.
-    // A shown window holds the parts of a mass run the same way (each edit costs a rich edit's
-    // layout) until it paints, anything reads or changes it, its timer comes or the run ends.
+    // The window shows the log's bytes from windowStart_ up to shownBytes_ and takes what the log
+    // has beyond them as one append at its end. While it is hidden it is not edited (an edit of a
+    // hidden rich edit still costs milliseconds); it takes the rest when it is shown or anything
+    // reads it. A shown window holds the parts of a mass run the same way (each edit costs a rich
+    // edit's layout) until it paints, anything reads or changes it, its timer comes or the run
+    // ends. A clear, and the newest part of a log that grew too long, take a new window.
     void ShowHeld();
     bool listening_ = false;
+    std::size_t windowStart_ = 0;
     std::size_t shownBytes_ = 0;
     bool held_ = false;      // the log has changed since the window last took it
     bool heldClear_ = false; // and was cleared meanwhile: the window's text goes first
+    int inMessage_ = 0;      // messages of the window being handled
     TTimer* holdTimer_ = nullptr;
 };
 

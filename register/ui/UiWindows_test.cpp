@@ -141,6 +141,24 @@ TEST_F(UiWindows, RegisterMonitorShowsTheWholeOfALongLog)
     std::remove(path.c_str());
 }
 
+// Where the window cannot hold more (the 32-bit build under Wine), a longer log is shown from its
+// newest part on: the window is made anew with at most half its limit, from a line start.
+TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALogTooLongForItsWindow)
+{
+    const std::size_t limit = TFunkMonForm::ShownLimit;
+    TFunkMonForm::ShownLimit = 16 * 1024;
+    auto* mon = TForm::Create<TFunkMonForm>(Application);
+    mon->Show();
+    for (int n = 0; n < 400; ++n) // about 25 KB
+        UFuncMon::LogToMonitor("\tZeile " + std::to_string(n) + std::string(50, '.'));
+    TFunkMonForm::ShownLimit = limit;
+    const std::string& log = UFuncMon::MonitorLog().Text();
+    const std::string shown = mon->Mon->Text();
+    ASSERT_LT(shown.size(), log.size());
+    EXPECT_LE(shown.size(), 16u * 1024);
+    EXPECT_EQ(log.substr(log.size() - shown.size() - 2), "\r\n" + shown);
+}
+
 // A hidden window is not edited; shown, or read, it holds what it would have held had it been
 // shown all along: the whole log, the caret behind it, the same view.
 TEST_F(UiWindows, HiddenRegisterMonitorTakesTheLinesWhenShownOrRead)
