@@ -138,6 +138,33 @@ void TCustomMemo::CreateWnd()
     if (!maxLength_) SendMessageA(handle_, EM_LIMITTEXT, 0, 0);
 }
 
+void TCustomMemo::DestroyWnd()
+{
+    if (!dropText_) {
+        TCustomEdit::DestroyWnd();
+        return;
+    }
+    dropText_ = false;
+    caption_.clear();
+}
+
+void TCustomMemo::ClearAnew()
+{
+    if (!handle_) {
+        SetCaption("");
+        return;
+    }
+    pending_.clear();
+    pendingSize_ = 0;
+    heldCut_ = 0;
+    appendAfterCut_ = false;
+    scrollPending_ = false;
+    replacePending_ = false;
+    replacement_.clear();
+    dropText_ = true;
+    RecreateWnd();
+}
+
 void TCustomMemo::Append(const std::string& text)
 {
     if (!handle_) {
@@ -279,11 +306,6 @@ int TCustomMemo::GetTextLen() const
 void TCustomMemo::ReplaceBytes(size_t from, size_t to, const std::string& with)
 {
     ReplaceText(Caption(), from, to, with);
-}
-
-void TCustomMemo::ReplaceBytesOf(const std::string& caption, size_t from, size_t to, const std::string& with)
-{
-    ReplaceText(caption, from, to, with);
 }
 
 void TCustomMemo::ReplaceText(const std::string& text, size_t from, size_t to, const std::string& with)

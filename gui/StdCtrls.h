@@ -384,9 +384,11 @@ class TCustomMemo : public TCustomEdit {
     // Replaces the bytes from..to of Caption() (from <= to <= its size) in place: the rest of
     // the text, with its formatting, stays as it is.
     void ReplaceBytes(size_t from, size_t to, const std::string& with);
-    // The same on a text the caller knows to be Caption() (what it set and appended, each line
-    // break as the window gives it back): a long text is not read out of the window first.
-    void ReplaceBytesOf(const std::string& caption, size_t from, size_t to, const std::string& with);
+    // Empties the memo by making its window anew: its text is neither read out nor deleted
+    // (under Wine a rich edit's deletion of all its text costs with more than the square of its
+    // lines, two minutes for 8000 of them, the destruction of its window only with their
+    // number). What an update collected is dropped. Not from inside the window's own messages.
+    void ClearAnew();
     bool Updating() const { return updateCount_ > 0; }
     // Shows what the update collected so far, as one edit, and goes on collecting: before
     // anything reads the caret or the scroll position, or lets the window paint.
@@ -402,6 +404,7 @@ class TCustomMemo : public TCustomEdit {
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    void DestroyWnd() override;
     void WndProc(TMessage& m) override;
     friend class TMemoStrings;
     // One append collected by an update: a text, in its own colour (a rich edit's AppendLine)
@@ -451,6 +454,8 @@ private:
     size_t heldCut_ = 0;
     bool appendAfterCut_ = false;
     void DeleteStart(size_t bytes);
+    // The window goes without its text (ClearAnew).
+    bool dropText_ = false;
     // The window's own text. While updating it is read once and kept until any message but a
     // read reaches the window (a log trimmed line by line looks at its start for every line).
     std::string WindowText() const;

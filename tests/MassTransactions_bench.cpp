@@ -15,8 +15,9 @@
 // receipts and the split of each, to show a cost that grows with what the windows already hold,
 // and the register monitor's cost per receipt over each fifth of the run.
 // Targets: the register's own time per receipt of 1 to 3 items under 10 ms; the last 100
-// receipts of the stored-settings run at least 80 % as fast as the first 100; in the runs of 1 to
-// 3 items the register monitor's share of the last 100 receipts within 20 % of the first 100's.
+// receipts of the stored-settings run at least 80 % as fast as the first 100. The register
+// monitor has none: its window shows the whole log, and its share is printed to show how it
+// grows with the log.
 //
 // The register's random generator starts from a fixed seed (TILLORA_RANDOM_SEED), so every run
 // books the same receipts; the split also gives the items per receipt and the register's own
@@ -215,10 +216,11 @@ int Run(const RunSettings& run)
         const double last = pace / Seconds(end.time - lastPartStart.time);
         std::printf("%s: receipts per second over the first %d: %.2f, over the last %d: %.2f (%.0f %%)\n", run.title,
                     pace, first, pace, last, 100.0 * last / first);
-        // The register monitor's share of a receipt: a line it takes costs the same however long
-        // its log already is. It shows what came meanwhile when the run lets the windows paint
-        // (twice a second), so a slower pace (a busy machine) gives it more to do per receipt:
-        // its share of the time tells that apart.
+        // The register monitor's share of a receipt: the append of a line costs the same however
+        // long its log already is, but under Wine each paint of its rich edit walks every line it
+        // holds. It shows what came meanwhile when the run lets the windows paint (twice a
+        // second), so a slower pace (a busy machine) gives it more to do per receipt: its share
+        // of the time tells that apart.
         const int monitor = UTimeShares::RegisterMonitor;
         const double firstMonitor = Seconds(firstPart.shares[monitor] - begin.shares[monitor]);
         const double lastMonitor = Seconds(end.shares[monitor] - lastPartStart.shares[monitor]);

@@ -425,21 +425,35 @@ protected:
         return forms;
     }
     // The register monitor's log, given one line, keeps both scroll bars: the window has their
-    // styles and its frame keeps their room beside and below the text.
+    // styles and its frame keeps their room beside and below the text. "Löschen" makes the log's
+    // window anew, skinned as the one before.
     void ExpectMonitorShowsBothScrollBars()
     {
         HWND monitor = tillora.WaitForForm("TFunkMonForm");
         ASSERT_NE(monitor, nullptr);
         HWND mon = FindControlWindow(monitor, "Mon");
         ASSERT_NE(mon, nullptr);
-        SendMessageA(mon, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("eine Zeile"));
-        const LONG_PTR style = GetWindowLongPtrA(mon, GWL_STYLE);
-        EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL);
-        RECT window{}, client{};
-        GetWindowRect(mon, &window);
-        GetClientRect(mon, &client);
-        EXPECT_GE(window.right - window.left - client.right, GetSystemMetrics(SM_CXVSCROLL));
-        EXPECT_GE(window.bottom - window.top - client.bottom, GetSystemMetrics(SM_CYHSCROLL));
+        const auto expectBars = [](HWND log) {
+            SendMessageA(log, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("eine Zeile"));
+            const LONG_PTR style = GetWindowLongPtrA(log, GWL_STYLE);
+            EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL);
+            RECT window{}, client{};
+            GetWindowRect(log, &window);
+            GetClientRect(log, &client);
+            EXPECT_GE(window.right - window.left - client.right, GetSystemMetrics(SM_CXVSCROLL));
+            EXPECT_GE(window.bottom - window.top - client.bottom, GetSystemMetrics(SM_CYHSCROLL));
+        };
+        expectBars(mon);
+        const bool skinnedBars = GetPropA(mon, "VXSBSC") != nullptr;
+        ASSERT_TRUE(ClickMenuItem(monitor, "Clear1"));
+        HWND renewed = nullptr;
+        ASSERT_TRUE(TilloraProgram::WaitFor([&] {
+            renewed = FindControlWindow(monitor, "Mon");
+            return renewed && renewed != mon;
+        }));
+        EXPECT_EQ(WindowText(renewed), "");
+        EXPECT_EQ(GetPropA(renewed, "VXSBSC") != nullptr, skinnedBars);
+        expectBars(renewed);
     }
     // The push buttons of the forms (class-library buttons with a component name).
     static std::vector<HWND> PushButtons(const std::vector<HWND>& forms)

@@ -1,16 +1,15 @@
 #include "register/ui/UFunkMon.h"
 
 #include <windows.h>
-#include <commdlg.h>
 
-#include <algorithm>
-#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "common/UTimeShares.h"
 #include "gui/Menus.h"
 #include "gui/ComCtrls.h"
+#include "gui/Dialogs.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
 #include "register/core/UFuncMon.h"
@@ -20,41 +19,41 @@ TFunkMonForm* FunkMonForm = nullptr;
 
 namespace {
 
-// The window shows the newest part of the log: once its text grows above ShownAbove bytes, the
-// oldest lines go until at most ShownAfterTrim bytes are left. The log itself (what "Speichern"
-// writes) stays whole. Every line the window takes goes again from its start later, and under
-// Wine a rich edit's deletion at its start costs with the lines that stay behind it (each
-// deleted line moves every later one): the window is kept small, so that a line costs the same
-// however long the log has grown, and a long run reaches that cost within its first receipts.
-constexpr std::size_t ShownAbove = 16 * 1024;
-constexpr std::size_t ShownAfterTrim = 12 * 1024;
-
-// Where the shown part of a text begins: the first line start that leaves at most
-// ShownAfterTrim bytes; 0 for a text of at most ShownAbove bytes.
-std::size_t ShownFrom(const std::string& text)
+bool RunsUnderWine()
 {
-    if (text.size() <= ShownAbove) return 0;
-    const std::size_t lineEnd = text.find('\n', text.size() - ShownAfterTrim - 1);
+    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Where the newest part of a log that the window shows once it is too long begins: the first line
+// start that leaves at most half the limit (the start of the last line when that one is longer).
+std::size_t NewestPartFrom(const std::string& log, std::size_t limit)
+{
+    const std::size_t from = log.size() - limit / 2;
+    std::size_t lineEnd = log.find('\n', from - 1);
+    if (lineEnd == std::string::npos) lineEnd = log.rfind('\n', from - 1);
     return lineEnd == std::string::npos ? 0 : lineEnd + 1;
 }
 
-// A text as a rich edit gives it back: every line break (CR LF, a lone CR or LF) as CR LF.
-std::string AsShown(std::string_view text)
-{
-    std::string shown;
-    shown.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            shown += "\r\n";
-        } else {
-            shown += text[i];
-        }
-    }
-    return shown;
-}
+// Counts the window's messages that are being handled.
+struct TInMessage {
+    explicit TInMessage(int& depth) : depth_(depth) { ++depth_; }
+    ~TInMessage() { --depth_; }
+    TInMessage(const TInMessage&) = delete;
+    TInMessage& operator=(const TInMessage&) = delete;
+    int& depth_;
+};
 
 } // namespace
+
+// Under Wine a rich edit takes about 200 bytes of memory a character of this log (every line is
+// laid out and shaped glyph by glyph, and the log's tabs split its lines into many runs), so the
+// shipped 32-bit build would run out of address space at about 8 MB of log (about 1000 receipts
+// of the mass run's stored settings) and fail. There the window shows at most 4 MB: once the log
+// grows beyond, the window is made anew with the newest 2 MB or so, from a line start (deleting
+// the oldest lines instead would cost with the square of the lines behind them). The log itself,
+// and what "Speichern" writes, stays whole. Elsewhere the window shows the whole log.
+std::size_t TFunkMonForm::ShownLimit = sizeof(void*) == 4 && RunsUnderWine() ? 4 * 1024 * 1024 : SIZE_MAX;
 
 TFunkMonForm::TFunkMonForm(TComponent* owner) : TForm(owner) {}
 
@@ -82,6 +81,7 @@ const TFormBindings& TFunkMonForm::Bindings() const
         {"Mon", &TFunkMonForm::Mon},
         {"Save1", &TFunkMonForm::Save1},
         {"Clear1", &TFunkMonForm::Clear1},
+        {"LogSave", &TFunkMonForm::LogSave},
         {"FormCreate", &TFunkMonForm::FormCreate},
         {"FormClose", &TFunkMonForm::FormClose},
         {"Save1Click", &TFunkMonForm::Save1Click},
@@ -101,13 +101,16 @@ void TFunkMonForm::FormCreate(TObject*)
             inherited(m);
         });
     }
+    // The whole log (see ShownLimit): the rich edit's text limit is raised when its window is
+    // made (TRichEdit), so nothing of it is cut.
     const std::string& log = UFuncMon::MonitorLog().Text();
-    const std::string opened = log.substr(ShownFrom(log));
-    Mon->SetText(opened);
-    shown_ = AsShown(opened);
+    if (log.size() > ShownLimit) windowStart_ = NewestPartFrom(log, ShownLimit);
+    Mon->SetText(log.substr(windowStart_));
+    shownBytes_ = log.size();
     // Whatever reads, paints or changes the window (another program too) finds what it would
     // hold.
     Mon->HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
+        const TInMessage inMessage(inMessage_);
         if (held_ && TCustomMemo::ShowsOrChangesText(m.Msg)) ShowHeld();
         inherited(m);
     });
@@ -123,57 +126,18 @@ void TFunkMonForm::FormCreate(TObject*)
         holdTimer_->SetEnabled(false);
         if (Visible()) ShowHeld();
     };
-    UFuncMon::SetMonitorListener([this](std::string_view added, bool cleared) {
+    UFuncMon::SetMonitorListener([this](std::string_view, bool cleared) {
         UTimeShares::TTimeShare share(UTimeShares::RegisterMonitor);
-        if (!Visible() || UFuncMon::Batching()) {
-            Hold(added, cleared);
-            if (Visible()) holdTimer_->SetEnabled(true);
-            return;
-        }
-        ShowHeld();
+        held_ = true;
         if (cleared) {
-            Mon->SetText("");
-            shown_.clear();
-            return;
+            heldClear_ = true;
+            shownBytes_ = windowStart_ = 0;
         }
-        // Trimmed before the append, so that the caret and the view end behind the new text.
-        if (shown_.size() > ShownAbove) {
-            if (const std::size_t from = ShownFrom(shown_)) {
-                Mon->ReplaceBytesOf(shown_, 0, from, "");
-                shown_.erase(0, from);
-            }
-        }
-        Mon->Append(std::string(added));
-        shown_ += AsShown(added);
+        // A clear goes to the window at once, shown or not: it costs the same now or later.
+        if (cleared || (Visible() && !UFuncMon::Batching())) ShowHeld();
+        else if (Visible()) holdTimer_->SetEnabled(true);
     });
     listening_ = true;
-}
-
-void TFunkMonForm::Hold(std::string_view added, bool cleared)
-{
-    // The same steps as on the window, on its text: the trim before the append.
-    if (!held_) {
-        heldText_ = shown_;
-        windowCut_ = 0;
-        windowLeft_ = heldText_.size();
-        windowGone_ = false;
-    }
-    held_ = true;
-    heldText_ += heldLast_;
-    heldLast_.clear();
-    if (cleared) {
-        heldText_.clear();
-        windowGone_ = true;
-        return;
-    }
-    if (heldText_.size() > ShownAbove) {
-        const std::size_t from = ShownFrom(heldText_);
-        heldText_.erase(0, from);
-        if (from > windowLeft_) windowGone_ = true;
-        windowCut_ += from;
-        windowLeft_ -= std::min(from, windowLeft_);
-    }
-    heldLast_ = AsShown(added);
 }
 
 void TFunkMonForm::ShowHeld()
@@ -181,20 +145,28 @@ void TFunkMonForm::ShowHeld()
     if (!held_) return;
     held_ = false;
     holdTimer_->SetEnabled(false);
-    // The last append made as the window would have made it, so that the caret and the view
-    // end where they would have.
-    if (windowGone_) {
-        Mon->SetText(heldText_);
-        if (!heldLast_.empty()) Mon->Append(heldLast_);
-    } else {
-        if (windowCut_) Mon->ReplaceBytesOf(shown_, 0, windowCut_, "");
-        const std::string added = heldText_.substr(windowLeft_) + heldLast_;
-        if (!added.empty()) Mon->Append(added);
+    // The window is made anew only outside its own messages (a window cannot go while it
+    // handles one).
+    const bool renew = inMessage_ == 0;
+    if (heldClear_) {
+        if (renew) Mon->ClearAnew();
+        else Mon->SetText("");
+        heldClear_ = false;
     }
-    shown_ = std::move(heldText_);
-    shown_ += heldLast_;
-    heldText_.clear();
-    heldLast_.clear();
+    const std::string& log = UFuncMon::MonitorLog().Text();
+    if (log.size() - windowStart_ > ShownLimit) {
+        if (renew) {
+            Mon->ClearAnew();
+            windowStart_ = shownBytes_ = NewestPartFrom(log, ShownLimit);
+        } else {
+            held_ = true;
+            holdTimer_->SetEnabled(true);
+        }
+    }
+    // One append at the end: the window's text is neither read back nor set again, and the
+    // caret and the view end behind the new text.
+    if (shownBytes_ < log.size()) Mon->Append(log.substr(shownBytes_));
+    shownBytes_ = log.size();
 }
 
 void TFunkMonForm::FormClose(TObject*, TCloseAction& Action)
@@ -206,16 +178,7 @@ void TFunkMonForm::FormClose(TObject*, TCloseAction& Action)
 
 void TFunkMonForm::Save1Click(TObject*)
 {
-    char name[MAX_PATH] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = Handle();
-    ofn.lpstrFilter = "Text (*.txt)\0*.txt\0*.*\0*.*\0";
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = sizeof name;
-    ofn.lpstrDefExt = "txt";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetSaveFileNameA(&ofn)) SaveLog(name);
+    if (LogSave->Execute()) SaveLog(LogSave->FileName);
 }
 
 void TFunkMonForm::SaveLog(const std::string& fileName) { UFuncMon::MonitorLog().SaveToFile(fileName); }

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "gui/Forms.h"
 
 class TRichEdit;
 class TMenuItem;
+class TSaveDialog;
 class TTimer;
 
 class TFunkMonForm : public TForm {
@@ -22,6 +22,7 @@ class TFunkMonForm : public TForm {
     TRichEdit* Mon = nullptr;
     TMenuItem* Save1 = nullptr;
     TMenuItem* Clear1 = nullptr;
+    TSaveDialog* LogSave = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -33,30 +34,28 @@ class TFunkMonForm : public TForm {
     // Called when the window is closed, so the main window can untick its switch.
     TNotifyEvent OnMonitorClosed;
 
+    // The most bytes of the log that the window shows (the newest, from a line start, once the
+    // log is longer); no limit but in the 32-bit build under Wine. Tests may lower it.
+    static std::size_t ShownLimit;
+
 protected:
     const TFormBindings& Bindings() const override;
 
 private:
     void StopListening();
-    // While the window is hidden its text is kept here and the window is not edited (an edit
-    // of a hidden rich edit still costs milliseconds); it takes the text when it is shown, when
-    // anything reads it, or when the next line comes while it shows. A shown window holds the
-    // parts of a mass run the same way (each line it takes costs a rich edit's layout, and
-    // lines trimmed before it paints need not reach it) until it paints, anything reads or
-    // changes it, its timer comes or the run ends. It then loses what it lost meanwhile from
-    // its start and takes what is new as one append, or, when nothing of it stays, the text.
-    void Hold(std::string_view added, bool cleared);
+    // The window shows the log's bytes from windowStart_ up to shownBytes_ and takes what the log
+    // has beyond them as one append at its end. While it is hidden it is not edited (an edit of a
+    // hidden rich edit still costs milliseconds); it takes the rest when it is shown or anything
+    // reads it. A shown window holds the parts of a mass run the same way (each edit costs a rich
+    // edit's layout) until it paints, anything reads or changes it, its timer comes or the run
+    // ends. A clear, and the newest part of a log that grew too long, take a new window.
     void ShowHeld();
     bool listening_ = false;
-    // What the window holds, as it gives it back (every line break CR LF): kept here, so that
-    // its text is never read out of it again (reading it costs with its length).
-    std::string shown_;
-    bool held_ = false;
-    std::string heldText_;      // the text before the last append
-    std::string heldLast_;      // the last append
-    std::size_t windowCut_ = 0; // bytes of the window's text that go from its start
-    std::size_t windowLeft_ = 0; // what is left of them at the start of heldText_
-    bool windowGone_ = false;   // nothing of the window's text stays
+    std::size_t windowStart_ = 0;
+    std::size_t shownBytes_ = 0;
+    bool held_ = false;      // the log has changed since the window last took it
+    bool heldClear_ = false; // and was cleared meanwhile: the window's text goes first
+    int inMessage_ = 0;      // messages of the window being handled
     TTimer* holdTimer_ = nullptr;
 };
 

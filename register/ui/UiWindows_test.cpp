@@ -21,6 +21,7 @@
 #include "register/ui/UFunkMon.h"
 #include "register/ui/ULanguage.h"
 #include "tests/support/MessageHost.h"
+#include "tests/support/ModalScript.h"
 
 namespace {
 
@@ -79,10 +80,15 @@ TEST_F(UiWindows, RegisterMonitorShowsTheLogSavesAndClearsIt)
     UFuncMon::AppendToMonitor(" E1: 199C");
     EXPECT_EQ(mon->Mon->Text(), "\tvorher\r\n\tDatum: 20241231 E1: 199C");
 
-    const std::string path = TempFile("tillora_funkmon.txt");
-    mon->SaveLog(path);
-    EXPECT_EQ(ReadFile(path), "\tvorher\r\n\tDatum: 20241231 E1: 199C\r\n");
-    std::remove(path.c_str());
+    // "Speichern": the name chosen in the save dialog, with its default extension.
+    const std::string path = TempFile("tillora_funkmon");
+    {
+        TModalScript script({TModalScript::EnterFileName(path)});
+        mon->Save1->Click();
+        EXPECT_EQ(script.Done(), 1);
+    }
+    EXPECT_EQ(ReadFile(path + ".txt"), "\tvorher\r\n\tDatum: 20241231 E1: 199C\r\n");
+    std::remove((path + ".txt").c_str());
 
     mon->Clear1->Click();
     EXPECT_EQ(mon->Mon->Text(), "");
@@ -102,30 +108,25 @@ TEST_F(UiWindows, RegisterMonitorShowsTheLogSavesAndClearsIt)
     EXPECT_EQ(UFuncMon::MonitorLog().Text(), "neu\r\ndanach");
 }
 
-// A long log: the window keeps its newest lines, cut at a line start, ending with the newest
-// text (caret behind it); the log and the saved file keep every line.
-TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALongLog)
+// A long log: the window shows all of it, its first line too, ending with the newest text
+// (caret behind it); the saved file holds the window's text.
+TEST_F(UiWindows, RegisterMonitorShowsTheWholeOfALongLog)
 {
     auto line = [](int n) { return "\tZeile " + std::to_string(n) + std::string(50, '.'); };
     std::string whole;
     for (int n = 0; n < 1500; ++n)
         whole += (n ? "\r\n" : "") + line(n);
-    UFuncMon::LogToMonitor(whole); // one text of about 90 KB: shown from a line start
+    UFuncMon::LogToMonitor(whole); // one text of about 90 KB, above a rich edit's default limits
     auto* mon = TForm::Create<TFunkMonForm>(Application);
-    const std::string opened = mon->Mon->Text();
-    ASSERT_LE(opened.size(), 12u * 1024);
-    EXPECT_GT(opened.size(), 11u * 1024);
-    EXPECT_EQ(whole.substr(whole.size() - opened.size()), opened);
-    EXPECT_EQ(opened.substr(0, 7), "\tZeile ");
+    EXPECT_EQ(mon->Mon->Text(), whole);
+    // The text limit is raised above the default (32 K characters): nothing of a long log is cut.
+    EXPECT_EQ(SendMessageA(mon->Mon->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 
     for (int n = 1500; n < 1800; ++n)
         UFuncMon::LogToMonitor(line(n));
     const std::string& log = UFuncMon::MonitorLog().Text();
     const std::string shown = mon->Mon->Text();
-    EXPECT_LE(shown.size(), 16u * 1024 + line(0).size() + 2);
-    EXPECT_EQ(log.substr(log.size() - shown.size()), shown);
-    EXPECT_EQ(shown.substr(0, 7), "\tZeile ");
-    EXPECT_EQ(shown.substr(shown.size() - line(1799).size()), line(1799));
+    EXPECT_EQ(shown, log); // from "\tZeile 0" on
     CHARRANGE caret{};
     SendMessageA(mon->Mon->Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&caret));
     GETTEXTLENGTHEX chars{GTL_DEFAULT, CP_ACP};
@@ -136,12 +137,30 @@ TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALongLog)
 
     const std::string path = TempFile("tillora_funkmon_long.txt");
     mon->SaveLog(path);
-    EXPECT_EQ(ReadFile(path), log + "\r\n");
+    EXPECT_EQ(ReadFile(path), shown + "\r\n");
     std::remove(path.c_str());
 }
 
+// Where the window cannot hold more (the 32-bit build under Wine), a longer log is shown from its
+// newest part on: the window is made anew with at most half its limit, from a line start.
+TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALogTooLongForItsWindow)
+{
+    const std::size_t limit = TFunkMonForm::ShownLimit;
+    TFunkMonForm::ShownLimit = 16 * 1024;
+    auto* mon = TForm::Create<TFunkMonForm>(Application);
+    mon->Show();
+    for (int n = 0; n < 400; ++n) // about 25 KB
+        UFuncMon::LogToMonitor("\tZeile " + std::to_string(n) + std::string(50, '.'));
+    TFunkMonForm::ShownLimit = limit;
+    const std::string& log = UFuncMon::MonitorLog().Text();
+    const std::string shown = mon->Mon->Text();
+    ASSERT_LT(shown.size(), log.size());
+    EXPECT_LE(shown.size(), 16u * 1024);
+    EXPECT_EQ(log.substr(log.size() - shown.size() - 2), "\r\n" + shown);
+}
+
 // A hidden window is not edited; shown, or read, it holds what it would have held had it been
-// shown all along: the same trimmed text, the caret behind it, the same view.
+// shown all along: the whole log, the caret behind it, the same view.
 TEST_F(UiWindows, HiddenRegisterMonitorTakesTheLinesWhenShownOrRead)
 {
     auto run = [](int way) { // 0: shown along, 1: shown at the end, 2: read at the end
@@ -163,14 +182,14 @@ TEST_F(UiWindows, HiddenRegisterMonitorTakesTheLinesWhenShownOrRead)
         return text + view;
     };
     const std::string along = run(0);
-    EXPECT_GT(along.size(), 12u * 1024);
+    EXPECT_EQ(along.substr(0, 8), "\tZeile 0");
     EXPECT_EQ(run(1), along);
     EXPECT_EQ(run(2), along);
 }
 
 // A mass run hands the shown window its lines in parts: it holds them and, read, painted or when
-// messages are handled, holds what it would have held had it taken each part at once (the same
-// trims, the caret behind the text, the same view).
+// messages are handled, holds what it would have held had it taken each part at once (the whole
+// log, the caret behind the text, the same view).
 TEST_F(UiWindows, ShownRegisterMonitorHoldsTheRunsPartsUntilItPaintsOrIsRead)
 {
     auto run = [](int way) { // 0: read after every part, 1: read at the end, 2: painted, 3: messages handled
@@ -202,7 +221,7 @@ TEST_F(UiWindows, ShownRegisterMonitorHoldsTheRunsPartsUntilItPaintsOrIsRead)
         return text + view;
     };
     const std::string atOnce = run(0);
-    EXPECT_GT(atOnce.size(), 12u * 1024);
+    EXPECT_EQ(atOnce.substr(0, 8), "\tZeile 0");
     for (int way = 1; way <= 3; ++way)
         EXPECT_EQ(run(way), atOnce) << way;
 }
