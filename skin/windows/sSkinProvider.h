@@ -582,7 +582,9 @@ private:
     void ShowSystemMenuBelowIcon(bool fromIcon);
     // The title bar's pieces in the image.
     void PaintTitleIcon(TBitmap* image);
-    void PaintTitleBarStrip(TBitmap* image);
+    // The title background first when asked (not over the layered border's title band), then
+    // the TITLEBAR strip behind the buttons.
+    void PaintTitleBarStrip(TBitmap* image, bool background);
     void PaintCaptionText(TBitmap* image);
     void LayoutTitleButtons(TBitmap* image);
     void DrawButton(TBitmap* image, TsCaptionButton& button, TsTitleButton* user);

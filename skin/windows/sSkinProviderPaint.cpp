@@ -149,7 +149,7 @@ void TsSkinProvider::MergeLayeredTitle(TBitmap* image, int titleBottom)
     // The strip and the caption painted on the shadow's title band show opaque; elsewhere the
     // title keeps the shadow's alpha.
     if (!layeredImage_) return;
-    PaintTitleBarStrip(image);
+    PaintTitleBarStrip(image, false);
     PaintCaptionText(image);
     MergePaintedOpaque(*layeredImage_, image, titleBottom);
 }
@@ -238,11 +238,8 @@ void TsSkinProvider::PaintAll()
         // The title band: its background, the strip behind the buttons and the icon (in layered
         // border mode the shadow's band, the strip and the caption merged into it); the menu
         // line; the caption; the buttons over the finished title.
-        const int title = TitleIndex();
-        if (!layered && CaptionHeight(true) != 0 && drawNonClientArea_ && m->IsValidSkinIndex(title))
-            PaintSection(image, TRect{0, 0, w, titleBottom}, title, m, state, TsCacheInfo{});
         if (!layered) {
-            PaintTitleBarStrip(image);
+            PaintTitleBarStrip(image, true);
             PaintTitleIcon(image);
         }
         PaintMenuLine(image, titleBottom);

@@ -268,17 +268,25 @@ void TsSkinProvider::PaintTitleIcon(TBitmap* image)
 
 // ---- the strip, the caption and the buttons
 
-void TsSkinProvider::PaintTitleBarStrip(TBitmap* image)
+void TsSkinProvider::PaintTitleBarStrip(TBitmap* image, bool background)
 {
     TsSkinManager* m = SkinManager();
-    if (CaptionHeight(true) == 0 || !drawNonClientArea_ || !systemMenu_ || !systemMenu_->VisibleClose()) return;
+    if (!m || CaptionHeight(true) == 0 || !drawNonClientArea_) return;
+    const int titleBottom = FormFrameWidth(form_->Handle(), borderForm_, false) + CaptionHeight(true);
+    if (background) {
+        // The title background from the title section, looked up afresh, in the form's state.
+        titleIndex_ = -1;
+        if (const int title = TitleIndex(); m->IsValidSkinIndex(title))
+            PaintSection(image, TRect{0, 0, image->Width(), titleBottom}, title, m, formActive_ ? 1 : 0,
+                         TsCacheInfo{});
+    }
+    if (!systemMenu_ || !systemMenu_->VisibleClose()) return;
     const int mask = m->GetMaskIndex(skinData_->SkinIndex, skinData_->SkinSection(), "TITLEBAR");
     if (!m->IsValidImgIndex(mask)) return;
     const TsMaskData& md = m->MaskData[static_cast<size_t>(mask)];
     const int ninth = md.Bmp ? md.Bmp->Width() / 3 : MaskFrameWidth(md) / 3;
     const int width = 2 * ninth + ButtonsWidth();
-    const int bottom =
-        FormFrameWidth(form_->Handle(), borderForm_, false) + CaptionHeight(true) - m->GetMaskBottomWidth(mask);
+    const int bottom = titleBottom - m->GetMaskBottomWidth(mask);
     DrawBorderMask(image, TRect{ButtonAreaRight() - width, 0, image->Width(), std::max(bottom, 1)}, formActive_ ? 1 : 0,
                    m, mask);
 }
