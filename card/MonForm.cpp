@@ -69,13 +69,8 @@ void TMonForm::Hold()
         held_ = true;
         Mess->Lines().BeginUpdate();
     }
-    if (Visible()) PostShowHeld();
-}
-
-void TMonForm::PostShowHeld()
-{
     // One message waits at a time; it shows whatever is held when it comes.
-    if (!showPosted_) showPosted_ = PostMessageA(Handle(), WM_SHOW_HELD, 0, 0) != FALSE;
+    if (Visible() && !showPosted_) showPosted_ = PostMessageA(Handle(), WM_SHOW_HELD, 0, 0) != FALSE;
 }
 
 void TMonForm::EndHold()

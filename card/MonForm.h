@@ -89,7 +89,6 @@ private:
     // WM_SHOW_HELD to itself, and its handler shows what is held.
     void Hold();
     void EndHold();
-    void PostShowHeld();
     // Each edit that shows lines repaints the window at once, as a line appended alone would.
     void PaintNow();
 

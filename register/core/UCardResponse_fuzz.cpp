@@ -2,8 +2,8 @@
 // as a transaction, report, card status and booked-months answer (complete elements only, no
 // exception), and turned into the verification command of a signed sale. A field found lies
 // inside the response at a field start; a verification that does not fit raises the range
-// error and leaves the command as it was; one that fits holds the transaction's data field and the response from its
-// sequence-number field on.
+// error and leaves the command as it was; one that fits holds the transaction's data field and
+// the response from its sequence-number field on.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -75,12 +75,12 @@ TCommandBuffer& GetCommand();
 // does not fit the buffer, the range error is raised and nothing changes.
 void BuildVerifyCommand(std::string_view response);
 
-// Sends the buffer (held for editing in the debug window when its transaction box is
-// ticked), records the exchange and runs the verification when asked. The response text
-// comes back in `response`. Result: the last SEND_CARD_APDU result. Verification data that does
-// not fit the buffer raises the range error after the transaction was recorded: nothing more
-// is sent and the receipt keeps its colour. `start` marks where the transaction began in the journals: when the answer
-// cannot be recorded (a full disk), the transaction is closed as one without an answer or,
+// Sends the buffer (held for editing in the debug window when its transaction box is ticked),
+// records the exchange and runs the verification when asked. The response text comes back in
+// `response`. Result: the last SEND_CARD_APDU result. Verification data that does not fit the
+// buffer raises the range error after the transaction was recorded: nothing more is sent and the
+// receipt keeps its colour. `start` marks where the transaction began in the journals: when the
+// answer cannot be recorded (a full disk), the transaction is closed as one without an answer or,
 // when not even that can be written, taken out again from there, and the error goes on.
 int SendCommand(std::string& response, const UXML_Export::TJournalMark& start);
 

@@ -132,15 +132,15 @@ void CloseJournal();
 void SyncJournal();
 
 // Makes the pair of the chosen file the export pair. Its names come from the first "." of the
-// file-name part (UTempExport::ExportPairNames): "Kasse01L.xml", "Kasse01S.xml" and
-// "Kasse01.xml" all give Kasse01S.xml and Kasse01L.xml. New: both files are created (replacing existing ones) with the header, the
-// pending texts so far, the card parameter block and "</vantra>". Not new: a file that exists
-// is left as it is (the next flush fills it); one that cannot be opened is created with the
-// header, its pending text and "</vantra>", and when both are created the parameter block
-// follows. A text that went into its file is no longer pending. File errors are the class
-// library's (EFCreateError naming the file, EStreamError for a full disk); after one, the files
-// this call created are removed again, the pair chosen before stays chosen and the pending texts
-// stay.
+// file-name part (UTempExport::ExportPairNames): "Kasse01L.xml", "Kasse01S.xml" and "Kasse01.xml"
+// all give Kasse01S.xml and Kasse01L.xml. New: both files are created (replacing existing ones)
+// with the header, the pending texts so far, the card parameter block and "</vantra>". Not new: a
+// file that exists is left as it is (the next flush fills it); one that cannot be opened is
+// created with the header, its pending text and "</vantra>", and when both are created the
+// parameter block follows. A text that went into its file is no longer pending. File errors are
+// the class library's (EFCreateError naming the file, EStreamError for a full disk); after one,
+// the files this call created are removed again, the pair chosen before stays chosen and the
+// pending texts stay.
 void SetJournalFile(const std::string& chosen, bool isNew);
 
 // When an export pair is chosen: inserts the S and L pending texts directly before the

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -203,21 +204,19 @@ TEST_F(Dialogs, VatDialogRefusesARateThatDoesNotFillItsFourDigits)
 
     // Each of the six rates not filled is refused on "Ok", with the focus in the next one: the
     // message, the focus in that rate, the dialog stays and nothing is taken over.
-    const struct {
-        int field;
-        std::string text;
-    } unfilled[] = {{1, "    "}, {2, "19  "}, {3, "7   "}, {4, "    "}, {5, "    "}, {6, "055 "}};
-    for (const auto& row : unfilled) {
-        SCOPED_TRACE(row.field);
-        TMaskEdit* const rate = FormUStS->RateEdit(row.field);
+    const std::pair<int, std::string> unfilled[] = {{1, "    "}, {2, "19  "}, {3, "7   "},
+                                                    {4, "    "}, {5, "    "}, {6, "055 "}};
+    for (const auto& [field, text] : unfilled) {
+        SCOPED_TRACE(field);
+        TMaskEdit* const rate = FormUStS->RateEdit(field);
         const std::string filled = rate->Text();
-        rate->SetText(row.text);
-        FormUStS->RateEdit(row.field % 6 + 1)->SetFocus();
+        rate->SetText(text);
+        FormUStS->RateEdit(field % 6 + 1)->SetFocus();
         {
             TModalScript script({TModalScript::PressButton(IDOK)});
             SendMessageA(FormUStS->OkButton->Handle(), BM_CLICK, 0, 0);
             ASSERT_TRUE(PumpUntil([&] { return focusIn(rate); }));
-            EXPECT_EQ(script.Texts, std::vector<std::string>{refused + row.text + "\": das Feld verlangt 4 Ziffern."});
+            EXPECT_EQ(script.Texts, std::vector<std::string>{refused + text + "\": das Feld verlangt 4 Ziffern."});
             EXPECT_EQ(script.Unexpected(), 0);
         }
         EXPECT_TRUE(FormUStS->Visible());

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "gui/ComCtrls.h"
 #include "gui/Menus.h"
@@ -78,6 +79,8 @@ protected:
     }
     void Key(TWinControl* c, char key) { SendMessageA(c->Handle(), WM_CHAR, static_cast<unsigned char>(key), 0); }
     std::string Xml() { return core.ItemXml(); }
+    // What the sale shows and books: the receipt's text and the item list's XML.
+    std::pair<std::string, std::string> Receipt() { return {k->BelegMemo->Text(), Xml()}; }
 
     // Quantities on the receipt take the system's decimal separator: a comma unless a test
     // says otherwise, whatever the machine's setting.
@@ -241,8 +244,7 @@ TEST_F(Sale, DiscountAndSurchargeCloneTheLastItemOnce)
 TEST_F(Sale, NoNumberLeavesTheReceiptAsItWas)
 {
     Add(0);
-    const std::string before = k->BelegMemo->Text();
-    const std::string xml = Xml();
+    const auto before = Receipt();
     k->ProdListSel->SetItemIndex(1);
     k->StkMemo->SetText("drei");
     try {
@@ -261,8 +263,7 @@ TEST_F(Sale, NoNumberLeavesTheReceiptAsItWas)
     }
     k->RabA->SetText("");
     EXPECT_THROW(k->RabButtonClick(nullptr), EConvertError);
-    EXPECT_EQ(k->BelegMemo->Text(), before);
-    EXPECT_EQ(Xml(), xml);
+    EXPECT_EQ(Receipt(), before);
     // A price sum outside 32 bits: nothing handed over either.
     k->Pr1->SetText("2147483647");
     k->Pr2->SetText("1");
@@ -270,24 +271,21 @@ TEST_F(Sale, NoNumberLeavesTheReceiptAsItWas)
     k->Pr2->SetText("");
     k->SpezMenge->SetText("2");
     EXPECT_THROW(k->SpezAddButtonClick(nullptr), ERangeError);
-    EXPECT_EQ(k->BelegMemo->Text(), before);
-    EXPECT_EQ(Xml(), xml);
+    EXPECT_EQ(Receipt(), before);
     // A quantity the item list cannot hold (17 characters as stored): nothing of the item
     // shown, the last item still the one before; a storno of such an item the same.
     k->Pr1->SetText("1");
     k->SpezMenge->SetText("-1234567890,123456");
     EXPECT_THROW(k->SpezAddButtonClick(nullptr), ERangeError);
-    EXPECT_EQ(k->BelegMemo->Text(), before);
-    EXPECT_EQ(Xml(), xml);
+    EXPECT_EQ(Receipt(), before);
     EXPECT_EQ(k->LastItem, k->ReceiptLineItems.ItemAt(1));
     k->SpezMenge->SetText("1");
     k->SpezAddButtonClick(nullptr);
     k->LastItem->Quantity = -1234567890.123456;
-    const std::string shown = k->BelegMemo->Text(), booked = Xml();
+    const auto booked = Receipt();
     Caret(2);
     EXPECT_THROW(k->StornoItem(), ERangeError);
-    EXPECT_EQ(k->BelegMemo->Text(), shown);
-    EXPECT_EQ(Xml(), booked);
+    EXPECT_EQ(Receipt(), booked);
 }
 
 TEST_F(Sale, RatePanelsThatShowNoNumberLetNothingBeBooked)
@@ -308,11 +306,10 @@ TEST_F(Sale, RatePanelsThatShowNoNumberLetNothingBeBooked)
     EXPECT_TRUE(k->NewReceiptPending);
     EXPECT_FALSE(k->SumButton->Enabled() || k->AbrButton->Enabled() || k->KassButton->Enabled());
     // No receipt opens while the rates cannot be read.
-    const std::string shown = k->BelegMemo->Text(), xml = Xml();
+    const auto closed = Receipt();
     EXPECT_THROW(Add(1), EConvertError);
     EXPECT_TRUE(k->NewReceiptPending);
-    EXPECT_EQ(k->BelegMemo->Text(), shown);
-    EXPECT_EQ(Xml(), xml);
+    EXPECT_EQ(Receipt(), closed);
 }
 
 TEST_F(Sale, TheLineTableEndsAtLine2047)

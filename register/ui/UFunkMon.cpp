@@ -35,15 +35,6 @@ std::size_t NewestPartFrom(const std::string& log, std::size_t limit)
     return lineEnd == std::string::npos ? 0 : lineEnd + 1;
 }
 
-// Counts the window's messages that are being handled.
-struct TInMessage {
-    explicit TInMessage(int& depth) : depth_(depth) { ++depth_; }
-    ~TInMessage() { --depth_; }
-    TInMessage(const TInMessage&) = delete;
-    TInMessage& operator=(const TInMessage&) = delete;
-    int& depth_;
-};
-
 } // namespace
 
 // Under Wine a rich edit takes about 200 bytes of memory a character of this log (every line is
@@ -110,7 +101,11 @@ void TFunkMonForm::FormCreate(TObject*)
     // Whatever reads, paints or changes the window (another program too) finds what it would
     // hold.
     Mon->HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
-        const TInMessage inMessage(inMessage_);
+        // Counted while it is handled, however it ends.
+        struct TInMessage {
+            int& depth;
+            ~TInMessage() { --depth; }
+        } inMessage{++inMessage_};
         if (held_ && TCustomMemo::ShowsOrChangesText(m.Msg)) ShowHeld();
         inherited(m);
     });

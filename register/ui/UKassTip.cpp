@@ -67,6 +67,16 @@ std::string ListQuantity(const TProd& item)
     return quantity;
 }
 
+// The item's amounts of VAT classes 1 to 8 for quantity q (negative: a storno), as the item list
+// is handed them.
+UContainer::TAmounts ListAmounts(const TProd& item, double q)
+{
+    UContainer::TAmounts amounts;
+    for (int n = 1; n <= 8; ++n)
+        amounts[static_cast<size_t>(n - 1)] = item.GetAmountText(n, q);
+    return amounts;
+}
+
 } // namespace
 
 TKassTip::~TKassTip()
@@ -550,9 +560,7 @@ void TKassTip::AddItem(std::unique_ptr<TProd> item)
     // Everything that can fail is worked out before the receipt changes.
     const std::string quantity = ListQuantity(*item);
     const TItemLines lines = ItemLines(*item, false);
-    UContainer::TAmounts amounts;
-    for (int n = 1; n <= 8; ++n)
-        amounts[static_cast<size_t>(n - 1)] = item->GetAmountText(n, item->Quantity);
+    const UContainer::TAmounts amounts = ListAmounts(*item, item->Quantity);
     if (!NewReceiptPending && BelegMemo->Lines().Count() + (lines.twoLines ? 1 : 0) >= ReceiptLineCount)
         RaiseRangeError();
 
@@ -591,9 +599,7 @@ void TKassTip::StornoItem()
     if (!item) return;
     const std::string quantity = ListQuantity(*item);
     const TItemLines lines = ItemLines(*item, true);
-    UContainer::TAmounts amounts;
-    for (int n = 1; n <= 8; ++n)
-        amounts[static_cast<size_t>(n - 1)] = item->GetAmountText(n, -item->Quantity);
+    const UContainer::TAmounts amounts = ListAmounts(*item, -item->Quantity);
     UContainer::AddItemData(quantity, item->Unit, item->Name, item->DiscountSurcharge, item->Voucher, IsTaxExclusive(),
                             amounts);
     {

@@ -63,6 +63,12 @@ void CountEdits(TFunkMonForm& mon, int& edits)
     });
 }
 
+// Line n of a long monitor log, about 60 bytes (with `breaks`, every seventh ends in 50 breaks).
+std::string LogLine(int n, bool breaks = false)
+{
+    return "\tZeile " + std::to_string(n) + std::string(50, breaks && n % 7 == 0 ? '\n' : '.');
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -112,10 +118,9 @@ TEST_F(UiWindows, RegisterMonitorShowsTheLogSavesAndClearsIt)
 // (caret behind it); the saved file holds the window's text.
 TEST_F(UiWindows, RegisterMonitorShowsTheWholeOfALongLog)
 {
-    auto line = [](int n) { return "\tZeile " + std::to_string(n) + std::string(50, '.'); };
     std::string whole;
     for (int n = 0; n < 1500; ++n)
-        whole += (n ? "\r\n" : "") + line(n);
+        whole += (n ? "\r\n" : "") + LogLine(n);
     UFuncMon::LogToMonitor(whole); // one text of about 90 KB, above a rich edit's default limits
     auto* mon = TForm::Create<TFunkMonForm>(Application);
     EXPECT_EQ(mon->Mon->Text(), whole);
@@ -123,7 +128,7 @@ TEST_F(UiWindows, RegisterMonitorShowsTheWholeOfALongLog)
     EXPECT_EQ(SendMessageA(mon->Mon->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 
     for (int n = 1500; n < 1800; ++n)
-        UFuncMon::LogToMonitor(line(n));
+        UFuncMon::LogToMonitor(LogLine(n));
     const std::string& log = UFuncMon::MonitorLog().Text();
     const std::string shown = mon->Mon->Text();
     EXPECT_EQ(shown, log); // from "\tZeile 0" on
@@ -150,7 +155,7 @@ TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALogTooLongForItsWindow)
     auto* mon = TForm::Create<TFunkMonForm>(Application);
     mon->Show();
     for (int n = 0; n < 400; ++n) // about 25 KB
-        UFuncMon::LogToMonitor("\tZeile " + std::to_string(n) + std::string(50, '.'));
+        UFuncMon::LogToMonitor(LogLine(n));
     TFunkMonForm::ShownLimit = limit;
     const std::string& log = UFuncMon::MonitorLog().Text();
     const std::string shown = mon->Mon->Text();
@@ -170,7 +175,7 @@ TEST_F(UiWindows, HiddenRegisterMonitorTakesTheLinesWhenShownOrRead)
         int edits = 0;
         CountEdits(*mon, edits);
         for (int n = 0; n < 1300; ++n)
-            UFuncMon::LogToMonitor("\tZeile " + std::to_string(n) + std::string(50, n % 7 ? '.' : '\n'));
+            UFuncMon::LogToMonitor(LogLine(n, true));
         if (way > 0) {
             EXPECT_EQ(edits, 0);
         }
@@ -201,7 +206,7 @@ TEST_F(UiWindows, ShownRegisterMonitorHoldsTheRunsPartsUntilItPaintsOrIsRead)
         {
             const UFuncMon::TMonitorBatch batch;
             for (int n = 0; n < 1300; ++n) {
-                UFuncMon::LogToMonitor("\tZeile " + std::to_string(n) + std::string(50, n % 7 ? '.' : '\n'));
+                UFuncMon::LogToMonitor(LogLine(n, true));
                 if (n % 90 == 89) UFuncMon::ShowMonitorNow();
                 if (n % 90 == 89 && way == 0) WindowText(mon->Mon->Handle());
             }
