@@ -2,7 +2,6 @@
 // and the copies of it to the window (frame, client background) and to a printing DC.
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "gui/Menus.h"
 #include "skin/engine/sGraphUtils.h"
@@ -157,17 +156,12 @@ void TsSkinProvider::MergeLayeredTitle(TBitmap* image, int titleBottom)
 void TsSkinProvider::OpaqueLayeredButtons()
 {
     if (!layeredImage_) return;
-    std::vector<TRect> rects;
+    // (SetAlphaChannel keeps to the image.)
     for (const TsCaptionButton& b : buttons_)
-        if (b.Shown) rects.push_back(b.Rect);
+        if (b.Shown) SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
     for (int i = 0; i < titleButtons_.Count(); ++i)
-        if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown) rects.push_back(b.Rect);
-    for (const TRect& r : rects)
-        SetAlphaChannel(layeredImage_.get(),
-                        TRect{std::max<int>(r.Left, 0), std::max<int>(r.Top, 0),
-                              std::min<int>(r.Right, layeredImage_->Width()),
-                              std::min<int>(r.Bottom, layeredImage_->Height())},
-                        255);
+        if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown)
+            SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
 }
 
 void TsSkinProvider::SaveTitleBackground()

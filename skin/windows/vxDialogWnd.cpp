@@ -19,7 +19,6 @@
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sTextPaint.h"
-#include "skin/engine/sUtils.h"
 #include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sComposition.h"
@@ -359,7 +358,7 @@ void TvxDialogWnd::PaintImage(TBitmap* image)
     if (!layeredImage_) return;
     MergePaintedOpaque(*layeredImage_, image, TitleBottom());
     for (const TvxDialogButton& b : Buttons)
-        if (b.Shown) SetAlphaChannel(layeredImage_.get(), IntersectRects(b.Rect, TRect{0, 0, w, h}), 255);
+        if (b.Shown) SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
 }
 
 void TvxDialogWnd::PaintTitle(TBitmap* image, bool layered)
