@@ -346,12 +346,10 @@ void TvxDialogWnd::PaintImage(TBitmap* image)
         if (layered) PaintItemBackground(fields, TsCacheInfo{}, image, TRect{0, 0, w, h});
         else PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, TRect{0, 0, w, h});
     } else FillDC(image->Canvas().Handle(), TRect{0, 0, w, h}, m->GetGlobalColor());
-    layeredImage_.reset();
-    if (layered) {
-        const auto& margins = m->ShadowMargins();
-        layeredImage_ =
-            PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]}, TitleBottom());
-    }
+    const auto& margins = m->ShadowMargins();
+    layeredImage_ = layered ? PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]},
+                                                TitleBottom())
+                            : nullptr;
     PaintTitle(image, layered);
     // What the title painted on the shadow's band shows opaque, its buttons whole; elsewhere the
     // frame and title keep the shadow's alpha.
