@@ -621,10 +621,9 @@ private:
     void PaintPlainContainer(TBitmap* image, int state);
     // A plain container's top strip: the form's colour, then the skin panel painting over it.
     void PaintContainerStrip(TBitmap* image, int state);
-    // Layered border mode: the shadow image's frame and title band painted into the image (its
-    // alpha kept in the layered image); the strip and caption painted over the band and made
-    // opaque there; the title buttons made opaque there.
-    void PaintLayeredFrame(TBitmap* image);
+    // Layered border mode (the frame and title band painted from the shadow image by PaintAll,
+    // their alpha kept in the layered image): the strip and caption painted over the band and
+    // made opaque there; the title buttons made opaque there.
     void MergeLayeredTitle(TBitmap* image, int titleBottom);
     void OpaqueLayeredButtons();
     void PaintMenuLine(TBitmap* image, int titleBottom);

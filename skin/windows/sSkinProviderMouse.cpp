@@ -460,9 +460,9 @@ void TsSkinProvider::SysCommand(TMessage& m, const TWndMethod& old)
 void TsSkinProvider::MouseCaptureLost(TMessage& m, const TWndMethod& old)
 {
     // The mouse went elsewhere (a switch to another program, a menu, a message box): no button
-    // release will end the drag, so it ends here, as if cancelled.
+    // release will end this form's drag (if one runs), so it ends here, as if cancelled.
     const bool toSelf = m.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(m.LParam) == form_->Handle();
-    if (drag.dragging && drag.provider == this && !toSelf) EndOutlineDrag(0, 0, true);
+    if (!toSelf) EndOutlineDrag(0, 0, true);
     old(m);
 }
 

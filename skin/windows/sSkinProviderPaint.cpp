@@ -2,7 +2,6 @@
 // and the copies of it to the window (frame, client background) and to a printing DC.
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "gui/Menus.h"
 #include "skin/engine/sGraphUtils.h"
@@ -136,14 +135,6 @@ void TsSkinProvider::RunOnPaint(HDC dc)
     form_->Canvas().SetHandle(nullptr);
 }
 
-void TsSkinProvider::PaintLayeredFrame(TBitmap* image)
-{
-    // The frame and title come from the shadow image, laid around the form with the caption
-    // height added to its top band: the part inside the margins is the form's frame (the
-    // border window lays the same copy around it), kept with the shadow's alpha.
-    layeredImage_ = ::PaintLayeredFrame(image, SkinManager(), formActive_, ShadowMargins(), CaptionHeight(true));
-}
-
 void TsSkinProvider::MergeLayeredTitle(TBitmap* image, int titleBottom)
 {
     // The strip and the caption painted on the shadow's title band show opaque; elsewhere the
@@ -157,17 +148,12 @@ void TsSkinProvider::MergeLayeredTitle(TBitmap* image, int titleBottom)
 void TsSkinProvider::OpaqueLayeredButtons()
 {
     if (!layeredImage_) return;
-    std::vector<TRect> rects;
+    // (SetAlphaChannel keeps to the image.)
     for (const TsCaptionButton& b : buttons_)
-        if (b.Shown) rects.push_back(b.Rect);
+        if (b.Shown) SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
     for (int i = 0; i < titleButtons_.Count(); ++i)
-        if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown) rects.push_back(b.Rect);
-    for (const TRect& r : rects)
-        SetAlphaChannel(layeredImage_.get(),
-                        TRect{std::max<int>(r.Left, 0), std::max<int>(r.Top, 0),
-                              std::min<int>(r.Right, layeredImage_->Width()),
-                              std::min<int>(r.Bottom, layeredImage_->Height())},
-                        255);
+        if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown)
+            SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
 }
 
 void TsSkinProvider::SaveTitleBackground()
@@ -232,9 +218,11 @@ void TsSkinProvider::PaintAll()
         }
         if (GripVisible()) PaintGrip(image);
         cacheInfo_ = MakeCacheInfo(image, ClientOffsetX(), ClientOffsetY());
-        // Layered border mode: the frame and title band from the shadow image first.
-        layeredImage_.reset();
-        if (layered) PaintLayeredFrame(image);
+        // Layered border mode: the frame and title band from the shadow image first, laid around
+        // the form with the caption height added to its top band (the border window lays the same
+        // copy around it), kept with the shadow's alpha.
+        layeredImage_ =
+            layered ? PaintLayeredFrame(image, m, formActive_, ShadowMargins(), CaptionHeight(true)) : nullptr;
         // The title band: its background, the strip behind the buttons and the icon (in layered
         // border mode the shadow's band, the strip and the caption merged into it); the menu
         // line; the caption; the buttons over the finished title.

@@ -229,7 +229,7 @@ void TsSkinProvider::PaintTitleIcon(TBitmap* image)
 {
     if (!TitleIconVisible()) return;
     const TRect r = TitleIconRect();
-    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+    int w = r.Right - r.Left, h = r.Bottom - r.Top;
     const HDC dc = image->Canvas().Handle();
     TBitmap& glyph = titleIcon_.Glyph();
     if (!glyph.Empty()) {
@@ -253,15 +253,16 @@ void TsSkinProvider::PaintTitleIcon(TBitmap* image)
         // sizes): the large one where that leaves more than 16 pixels. Without one, the
         // system's default icon at the icon's size.
         const int room = std::max(CaptionHeight(true) - r.Top, 1);
-        const int ow = titleIcon_.Width != 0 ? titleIcon_.Width : room,
-                  oh = titleIcon_.Height != 0 ? titleIcon_.Height : room;
+        const int oh = titleIcon_.Height != 0 ? titleIcon_.Height : room;
         TIcon* own = oh > 16 ? AppIconLarge() : nullptr;
         if (!own || own->Empty()) own = AppIconSmall();
         if (own && !own->Empty()) {
-            DrawIconEx(dc, r.Left, r.Top, own->Handle(), ow, oh, 0, nullptr, DI_NORMAL);
-            return;
+            icon = own->Handle();
+            w = titleIcon_.Width != 0 ? titleIcon_.Width : room;
+            h = oh;
+        } else {
+            icon = LoadIconA(nullptr, IDI_APPLICATION);
         }
-        icon = LoadIconA(nullptr, IDI_APPLICATION);
     }
     DrawIconEx(dc, r.Left, r.Top, icon, w, h, 0, nullptr, DI_NORMAL);
 }

@@ -19,7 +19,6 @@
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sTextPaint.h"
-#include "skin/engine/sUtils.h"
 #include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sComposition.h"
@@ -347,19 +346,17 @@ void TvxDialogWnd::PaintImage(TBitmap* image)
         if (layered) PaintItemBackground(fields, TsCacheInfo{}, image, TRect{0, 0, w, h});
         else PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, TRect{0, 0, w, h});
     } else FillDC(image->Canvas().Handle(), TRect{0, 0, w, h}, m->GetGlobalColor());
-    layeredImage_.reset();
-    if (layered) {
-        const auto& margins = m->ShadowMargins();
-        layeredImage_ =
-            PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]}, TitleBottom());
-    }
+    const auto& margins = m->ShadowMargins();
+    layeredImage_ = layered ? PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]},
+                                                TitleBottom())
+                            : nullptr;
     PaintTitle(image, layered);
     // What the title painted on the shadow's band shows opaque, its buttons whole; elsewhere the
     // frame and title keep the shadow's alpha.
     if (!layeredImage_) return;
     MergePaintedOpaque(*layeredImage_, image, TitleBottom());
     for (const TvxDialogButton& b : Buttons)
-        if (b.Shown) SetAlphaChannel(layeredImage_.get(), IntersectRects(b.Rect, TRect{0, 0, w, h}), 255);
+        if (b.Shown) SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
 }
 
 void TvxDialogWnd::PaintTitle(TBitmap* image, bool layered)

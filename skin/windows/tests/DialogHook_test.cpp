@@ -915,19 +915,8 @@ TEST_F(DialogHook, UnderALayeredBorderSkinTheDialogsFrameIsTheShadowImages)
     const std::vector<TLayeredCall> calls = rec.CallsFor(d->BorderForm->Handle());
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
-    const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
-    const int state = d->Active ? 0 : 1, cx = shown.Size.cx / 2, cy = shown.Size.cy / 2;
-    const auto translucent = [&](int piece) {
-        const COLORREF c = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, piece)));
-        return ShownShadowPixel(0x80000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-    };
-    EXPECT_EQ(shown.Pixel(5, cy), translucent(3));
-    EXPECT_EQ(GetPixel(d->Image()->Canvas().Handle(), 1, cy - margin),
-              static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4))));
     // The left, right and bottom frame, the title between caption and button.
-    for (const POINT p : {POINT{margin + 1, cy}, POINT{shown.Size.cx - margin - 2, cy},
-                          POINT{cx, shown.Size.cy - margin - 2}, POINT{cx, margin + 3}})
-        EXPECT_EQ(shown.Pixel(p.x, p.y), translucent(4)) << p.x << "," << p.y;
+    ExpectTranslucentShadowFrame(shown, d->Image(), d->Active ? 0 : 1, margin, {POINT{shown.Size.cx / 2, margin + 3}});
     const TRect close = d->ButtonByCode(HTCLOSE)->Rect;
     EXPECT_EQ(shown.Pixel(margin + (close.Left + close.Right) / 2, margin + (close.Top + close.Bottom) / 2) >> 24,
               255u);

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sStart.h"
 #include "skin/windows/vxSBUtils.h"
+#include "tests/support/LayeredRecorder.h"
 #include "tests/support/MessageHost.h"
 
 // The window's rectangle on the screen.
@@ -63,6 +65,30 @@ inline uint32_t ShownShadowPixel(uint32_t argb)
         alpha = std::max(alpha, argb >> shift & 0xFF);
     }
     return alpha << 24 | (argb & 0xFFFFFF);
+}
+
+// A layered border window's picture (`margin` around its owner's image) under the
+// ProbeShadowLayered skin with shadows of alpha 0x80: the shadow's left piece beside the owner;
+// the owner's image (at its left edge, halfway down) the shadow's middle, which the picture shows
+// translucent on the owner's left, right and bottom frame and at the further points given.
+inline void ExpectTranslucentShadowFrame(const TLayeredCall& shown, TBitmap* ownerImage, int state, int margin,
+                                         std::initializer_list<POINT> more = {})
+{
+    const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
+    const auto colour = [&](int piece) {
+        return static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, piece)));
+    };
+    const auto translucent = [&](int piece) {
+        const COLORREF c = colour(piece);
+        return ShownShadowPixel(0x80000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    const int cx = shown.Size.cx / 2, cy = shown.Size.cy / 2;
+    EXPECT_EQ(shown.Pixel(5, cy), translucent(3));
+    EXPECT_EQ(GetPixel(ownerImage->Canvas().Handle(), 1, cy - margin), colour(4));
+    std::vector<POINT> frame{{margin + 1, cy}, {shown.Size.cx - margin - 2, cy}, {cx, shown.Size.cy - margin - 2}};
+    frame.insert(frame.end(), more);
+    for (const POINT p : frame)
+        EXPECT_EQ(shown.Pixel(p.x, p.y), translucent(4)) << p.x << "," << p.y;
 }
 
 // The real mouse (xdotool, a program of the display's side, absent without it): moves to p,

@@ -38,12 +38,6 @@ namespace {
 
 void Pump(DWORD ms = 100) { MessageHost::Pump(ms); }
 
-uint32_t Argb(TColor c)
-{
-    const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(c));
-    return 0xFF000000u | (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
-}
-
 COLORREF ImagePixel(TBitmap* image, int x, int y) { return GetPixel(image->Canvas().Handle(), x, y); }
 
 class ProviderBorder : public TBorderFormTest {
@@ -247,17 +241,7 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     // The shadow's left piece beside the form; the form's frame is the shadow image's too (its
     // middle), not the FORM section's border: the border shows it on every side with the
     // shadow's alpha.
-    const auto shadow = skintest::ProbeImage("ProbeShadowLayered", "GLOBALINFO", "EXBORDER");
-    const int state = provider->FormActive() ? 0 : 1;
-    const int cy = shown.Size.cy / 2, right = shown.Size.cx - Margin - 2, bottom = shown.Size.cy - Margin - 2;
-    const auto translucent = [&](int piece) {
-        return ShownShadowPixel(0x80000000u | (Argb(skintest::ProbePiece(shadow, state, piece)) & 0xFFFFFF));
-    };
-    EXPECT_EQ(shown.Pixel(5, cy), translucent(3));
-    EXPECT_EQ(ImagePixel(provider->FormImage(), 1, cy - Margin),
-              static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(shadow, state, 4))));
-    for (const POINT p : {POINT{Margin + 1, cy}, POINT{right, cy}, POINT{shown.Size.cx / 2, bottom}})
-        EXPECT_EQ(shown.Pixel(p.x, p.y), translucent(4)) << p.x << "," << p.y;
+    ExpectTranslucentShadowFrame(shown, provider->FormImage(), provider->FormActive() ? 0 : 1, Margin);
 
     // The shadow band answers the sizing codes as in the other border mode.
     const RECT b = WindowRectOf(border);
