@@ -22,7 +22,6 @@ TPoint AlignedGlyph(TPoint size, TPoint glyph, TPoint text, TButtonLayout layout
 TPoint MarginGlyph(TPoint size, TPoint glyph, TPoint text, TButtonLayout layout, int margin, int& spacing)
 {
     const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
-    TPoint pos = horizontal ? TPoint{0, (size.Y - glyph.Y + 1) / 2} : TPoint{(size.X - glyph.X + 1) / 2, 0};
     const int clientAlong = horizontal ? size.X : size.Y;
     const int glyphAlong = horizontal ? glyph.X : glyph.Y;
     const int textAlong = horizontal ? text.X : text.Y;
@@ -36,21 +35,9 @@ TPoint MarginGlyph(TPoint size, TPoint glyph, TPoint text, TButtonLayout layout,
     } else if (spacing == -1) {
         spacing = (clientAlong - margin - glyphAlong - textAlong) / 2;
     }
-    switch (layout) {
-    case blGlyphLeft:
-        pos.X = margin;
-        break;
-    case blGlyphRight:
-        pos.X = size.X - margin - glyph.X;
-        break;
-    case blGlyphTop:
-        pos.Y = margin;
-        break;
-    case blGlyphBottom:
-        pos.Y = size.Y - margin - glyph.Y;
-        break;
-    }
-    return pos;
+    // Along the layout: margin from the start (left, top) or from the end (right, bottom).
+    const int along = layout == blGlyphLeft || layout == blGlyphTop ? margin : clientAlong - margin - glyphAlong;
+    return horizontal ? TPoint{along, (size.Y - glyph.Y + 1) / 2} : TPoint{(size.X - glyph.X + 1) / 2, along};
 }
 } // namespace
 

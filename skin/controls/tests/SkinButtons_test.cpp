@@ -101,11 +101,11 @@ protected:
         b->SetBounds(left, top, width, height);
         return b;
     }
-    // A bit button at (20, 30), 80 x 40, without caption, showing the one image of a new list in
-    // one colour above the caption: at (33, 12).
-    TsBitBtn* ListGlyphButton(COLORREF glyph)
+    // A bit button at (20, 30), width x 40, without caption, showing the one image of a new list
+    // in one colour above the caption: at ((width - 16) div 2 + 1, 12), (33, 12) when 80 wide.
+    TsBitBtn* ListGlyphButton(COLORREF glyph, int width = 80)
     {
-        TsBitBtn* b = NewBitBtn(20, 30, 80, 40);
+        TsBitBtn* b = NewBitBtn(20, 30, width, 40);
         b->SetImages(NewList(glyph));
         b->SetImageIndex(0);
         b->SetLayout(blGlyphTop);
@@ -847,10 +847,9 @@ TEST_F(SkinButtons, BitBtnKeepsItsCaptionBesideTheGlyphForEveryAlignment)
 {
     UseSkin("Probe");
     NewButtonForm();
-    TsBitBtn* b = NewBitBtn(20, 30, 120, 40);
-    const COLORREF plain = Px(b, 60, 20), glyph = RGB(1, 2, 3);
-    b->SetImages(NewList(glyph));
-    b->SetImageIndex(0);
+    const COLORREF glyph = RGB(1, 2, 3);
+    TsBitBtn* b = ListGlyphButton(glyph, 120); // the glyph from x = 53
+    const COLORREF plain = Px(b, 30, 20);
     b->SetCaption("Kasse");
     for (const TButtonLayout layout : {blGlyphLeft, blGlyphRight})
         for (const TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
