@@ -1,4 +1,5 @@
-// The file checks of SysUtils and the file search over the file system of Windows.
+// The file checks of SysUtils and the file search over the file system of Windows, and whether
+// that system is Wine.
 #include "gui/base/SysUtils.h"
 
 #include <windows.h>
@@ -15,6 +16,12 @@ bool DirectoryExists(const std::string& path)
 {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool RunsUnderWine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
 }
 
 namespace {

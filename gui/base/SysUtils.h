@@ -23,3 +23,5 @@ std::string IncludeTrailingPathDelimiter(const std::string& path);
 // Over the file system of Windows (FileSystem.cpp).
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& path);
+// Whether the program runs under Wine (its ntdll exports wine_get_version; FileSystem.cpp).
+bool RunsUnderWine();

@@ -8,6 +8,7 @@
 
 #include "common/UTimeShares.h"
 #include "gui/Menus.h"
+#include "gui/base/SysUtils.h"
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
 #include "gui/ExtCtrls.h"
@@ -18,12 +19,6 @@
 TFunkMonForm* FunkMonForm = nullptr;
 
 namespace {
-
-bool RunsUnderWine()
-{
-    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-}
 
 // Where the newest part of a log that the window shows once it is too long begins: the first line
 // start that leaves at most half the limit (the start of the last line when that one is longer).

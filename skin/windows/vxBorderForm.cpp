@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gui/base/Handles.h"
+#include "gui/base/SysUtils.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sMaskData.h"
 #include "skin/engine/sMaskPaint.h"
@@ -34,12 +35,6 @@ int SizingCode(POINT p, int w, int h, int l, int t, int r, int b)
     if (left) return HTLEFT;
     if (right) return HTRIGHT;
     return 0;
-}
-
-bool RunsUnderWine()
-{
-    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
 }
 
 // Under Wine the X server's order of the windows follows the system's only upwards: a new
