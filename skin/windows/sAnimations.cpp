@@ -22,14 +22,6 @@ TvxHideTimer* hideTimer = nullptr;
 TOutputWindow* outputWindow = nullptr;
 std::unique_ptr<TBitmap> screenCopy;
 
-std::unique_ptr<TBitmap> CopyOf32(TBitmap& source)
-{
-    auto copy = CreateBmp32(source.Width(), source.Height());
-    BitBlt(copy->Canvas().Handle(), 0, 0, source.Width(), source.Height(), source.Canvas().Handle(), 0, 0, SRCCOPY);
-    GdiFlush();
-    return copy;
-}
-
 unsigned animationFrames = 0;
 
 // The layered window shows bitmap at the constant alpha (per-pixel alpha too).
@@ -95,36 +87,31 @@ void RunShowFrames(HWND copy, TBitmap& snapshot, int steps, int finalAlpha, int 
     }
 }
 
-// The form's snapshot: the provider's image (or the border's, shadow and all) with the form's
-// children painted over it; the form's image opaque.
-std::unique_ptr<TBitmap> FormSnapshot(TsSkinProvider& provider)
+// The form's snapshot: the provider's image (beside a border window with its shadow) with the
+// form's children painted over it, the image inside the shadow margins opaque; origin: where the
+// window's top-left corner lies in it. A provider without an image (no skin any more) gives the
+// window as it paints itself.
+std::unique_ptr<TBitmap> FormSnapshot(TsSkinProvider& provider, POINT& origin)
 {
     TForm* form = provider.Form();
-    TvxBorderForm* border = provider.BorderForm();
-    std::unique_ptr<TBitmap> snapshot;
-    // Where the form's window lies in the snapshot.
-    int x = 0, y = 0;
-    if (border) {
-        border->RepaintImage();
-        if (!border->Image()) return nullptr;
-        snapshot = CopyOf32(*border->Image());
-        x = border->OwnerOrigin().x;
-        y = border->OwnerOrigin().y;
-    } else {
-        provider.FlagImageChanged();
-        provider.PaintAll();
-        TBitmap* image = provider.FormImage();
-        if (!image || image->Width() == 0 || image->Height() == 0) return nullptr;
-        snapshot = CopyOf32(*image);
-    }
-    if (!snapshot || snapshot->Width() == 0) return nullptr;
-    PaintControlToBitmap(snapshot.get(), form, x, y, &provider);
-    GdiFlush();
+    if (!provider.BorderForm()) provider.FlagImageChanged();
+    provider.PaintAll();
     TBitmap* image = provider.FormImage();
-    const int fw = image ? image->Width() : snapshot->Width(), fh = image ? image->Height() : snapshot->Height();
-    const int l = border ? border->LeftMargin() : 0, t = border ? border->TopMargin() : 0;
-    SetAlphaChannel(snapshot.get(),
-                    border ? TRect{l, t, l + fw, t + fh} : TRect{0, 0, snapshot->Width(), snapshot->Height()}, 255);
+    std::unique_ptr<TBitmap> snapshot;
+    if (image && image->Width() > 0 && image->Height() > 0) {
+        snapshot = CopyOf32Bitmap(*image);
+        origin = provider.ImageOffset();
+        // In the image's coordinates: the form prints its image from the top-left corner.
+        PaintControlToBitmap(snapshot.get(), form, 0, 0, &provider);
+        GdiFlush();
+        SetAlphaChannel(snapshot.get(), provider.FrameRect(), 255);
+    } else if (form->HandleAllocated() && form->Width() > 0 && form->Height() > 0) {
+        snapshot = CreateBmp32(form->Width(), form->Height());
+        origin = POINT{0, 0};
+        PaintControlToBitmap(snapshot.get(), form, 0, 0, nullptr);
+        GdiFlush();
+        SetAlphaChannel(snapshot.get(), TRect{0, 0, snapshot->Width(), snapshot->Height()}, 255);
+    }
     return snapshot;
 }
 
@@ -235,34 +222,20 @@ std::unique_ptr<TBitmap> DialogSnapshot(TvxDialogWnd& dialog, POINT& origin)
     const HWND wnd = dialog.CtrlHandle;
     TBitmap* image = dialog.Image();
     if (!image || image->Width() == 0 || image->Height() == 0) return nullptr;
-    const int w = image->Width(), h = image->Height();
     const POINT c = dialog.ClientOffset();
     RECT client{};
     GetClientRect(wnd, &client);
-    std::unique_ptr<TBitmap> snapshot;
-    origin = POINT{0, 0};
-    POINT at{0, 0}; // where the dialog's image lies in the snapshot
-    if (TvxBorderForm* border = dialog.BorderForm) {
-        // The border's image keeps the shadow under the dialog's corners; its client part
-        // (left clear there) is taken from the dialog's image.
-        border->RepaintImage();
-        if (!border->Image()) return nullptr;
-        snapshot = CopyOf32(*border->Image());
-        origin = border->OwnerOrigin();
-        at = POINT{border->LeftMargin(), border->TopMargin()};
-        BitBlt(snapshot->Canvas().Handle(), at.x + c.x, at.y + c.y, client.right, client.bottom,
-               image->Canvas().Handle(), c.x, c.y, SRCCOPY);
-    } else {
-        snapshot = CopyOf32(*image);
-    }
+    // Beside a border window the image holds its shadow: the snapshot is the border window's.
+    std::unique_ptr<TBitmap> snapshot = CopyOf32Bitmap(*image);
+    origin = dialog.ImageOffset();
     if (!snapshot || snapshot->Width() == 0) return nullptr;
     const HDC dc = snapshot->Canvas().Handle();
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, at.x + c.x, at.y + c.y, at.x + c.x + client.right, at.y + c.y + client.bottom);
-    dialog.PrintChildren(wnd, dc, POINT{at.x + c.x, at.y + c.y});
+    IntersectClipRect(dc, c.x, c.y, c.x + client.right, c.y + client.bottom);
+    dialog.PrintChildren(wnd, dc, c);
     RestoreDC(dc, saved);
     GdiFlush();
-    SetAlphaChannel(snapshot.get(), TRect{at.x, at.y, at.x + w, at.y + h}, 255);
+    SetAlphaChannel(snapshot.get(), dialog.FrameRect(), 255);
     return snapshot;
 }
 
@@ -348,12 +321,16 @@ void PaintControlToBitmap(TBitmap* bitmap, TControl* control, int x, int y, TsSk
     } else if (windowed->HandleAllocated() && SendSkinCommandToControl(control, cmdIsSkinned, 0) != 0) {
         const HWND wnd = windowed->Handle();
         PrintSkinned(dc, windowed);
-        // The children at their places in the window (the client area starts at its offset).
+        // The children at their places in the window (the client area starts at its offset); a
+        // form beside its border window prints its whole image, the client area at its offset
+        // in it.
         RECT window{};
         GetWindowRect(wnd, &window);
         POINT origin{0, 0};
         ClientToScreen(wnd, &origin);
-        const int cx = origin.x - window.left, cy = origin.y - window.top;
+        int cx = origin.x - window.left, cy = origin.y - window.top;
+        if (provider && provider->BorderForm() && control == provider->Form())
+            cx = provider->ClientOffsetX(), cy = provider->ClientOffsetY();
         for (int i = 0; i < windowed->ControlCount(); ++i) {
             auto* child = dynamic_cast<TWinControl*>(windowed->Controls(i));
             if (!child || !child->Visible() || !child->HandleAllocated()) continue;
@@ -420,7 +397,8 @@ bool AnimShowForm(TWinControl* control, int time, int finalAlpha, int mode)
         return AnimShowBorderForm(*border, time, finalAlpha, mode);
     }
     const HWND wnd = form->Handle();
-    std::unique_ptr<TBitmap> snapshot = FormSnapshot(*provider);
+    POINT origin{};
+    std::unique_ptr<TBitmap> snapshot = FormSnapshot(*provider, origin);
     if (!snapshot) {
         AnimationRunning = false;
         return false;
@@ -449,7 +427,8 @@ bool AnimShowBorderForm(TvxBorderForm& border, int time, int finalAlpha, int mod
     const HWND wnd = form->Handle(), copy = border.Handle();
     const int steps = AnimationSteps(time);
     AnimationRunning = true;
-    std::unique_ptr<TBitmap> snapshot = FormSnapshot(provider);
+    POINT origin{};
+    std::unique_ptr<TBitmap> snapshot = FormSnapshot(provider, origin);
     if (!snapshot) {
         AnimationRunning = false;
         return false;
@@ -459,7 +438,7 @@ bool AnimShowBorderForm(TvxBorderForm& border, int time, int finalAlpha, int mod
     // The border window carries the animation; it is put above the form's place meanwhile.
     SetWindowRgn(copy, nullptr, FALSE);
     SetCopyWindow(copy);
-    ShowSnapshot(copy, *snapshot, wnd, r.left - border.OwnerOrigin().x, r.top - border.OwnerOrigin().y, steps,
+    ShowSnapshot(copy, *snapshot, wnd, r.left - origin.x, r.top - origin.y, steps,
                  std::clamp(finalAlpha, 0, 255), mode, std::max(steps, 1));
     SetCopyWindow(nullptr);
     AnimationRunning = false;
@@ -486,29 +465,29 @@ void AnimHideForm(TsSkinProvider& provider)
     // inside it) keeps it set afterwards.
     const bool outer = std::exchange(AnimationRunning, true);
     std::unique_ptr<TBitmap> snapshot;
+    POINT origin{};
     if (form->InState(csDestroying)) {
+        // The image as it is (its shadow with it beside a border window), its frame opaque.
         provider.PaintAll();
         if (TBitmap* image = provider.FormImage(); image && image->Width() > 0) {
-            snapshot = CopyOf32(*image);
-            SetAlphaChannel(snapshot.get(), TRect{0, 0, snapshot->Width(), snapshot->Height()}, 255);
+            snapshot = CopyOf32Bitmap(*image);
+            SetAlphaChannel(snapshot.get(), provider.FrameRect(), 255);
+            origin = provider.ImageOffset();
         }
     } else {
-        snapshot = FormSnapshot(provider);
+        snapshot = FormSnapshot(provider, origin);
     }
     if (!snapshot) {
         AnimationRunning = outer;
         return;
     }
+    // At the border window's place (the image's top-left corner).
     RECT r{};
     GetWindowRect(form->Handle(), &r);
-    int x = r.left, y = r.top;
-    if (TvxBorderForm* border = provider.BorderForm()) {
-        x -= border->OwnerOrigin().x;
-        y -= border->OwnerOrigin().y;
-        // The copy shows the border's shadow now: the border window goes (the form makes it
-        // again when it is shown).
-        provider.UpdateExtBorders(false);
-    }
+    const int x = r.left - origin.x, y = r.top - origin.y;
+    // The copy shows the border's shadow now: the border window goes (the form makes it again
+    // when it is shown).
+    if (provider.BorderForm()) provider.UpdateExtBorders(false);
     TForm* copy = NewCopyWindow();
     copy->SetBounds(x, y, snapshot->Width(), snapshot->Height());
     StartHideAnimation(copy, std::move(snapshot), hide.Time, 255, hide.Mode);

@@ -186,8 +186,8 @@ void TsSkinableMenus::DrawLineItem(TMenuItem* item, TCanvas& canvas, const RECT&
     // The parent background: the menu line as painted before its items.
     auto bg = CreateBmp24(w, h);
     if (TBitmap* line = provider->MenuLineBackground(); line && line->Width() > 0)
-        BitBlt(bg->Canvas().Handle(), 0, 0, w, h, line->Canvas().Handle(), rect.left,
-               rect.top - provider->MenuLineTop(), SRCCOPY);
+        BitBlt(bg->Canvas().Handle(), 0, 0, w, h, line->Canvas().Handle(), rect.left - provider->MenuLineOrigin().x,
+               rect.top - provider->MenuLineOrigin().y, SRCCOPY);
     else BitBlt(bg->Canvas().Handle(), 0, 0, w, h, image->Canvas().Handle(), rect.left, rect.top, SRCCOPY);
     auto bmp = CreateBmp24(w, h);
     const bool lit = item->Enabled() && (state & (odSelected | odHotLight));

@@ -49,9 +49,9 @@
 // minimising and closing make it paint its frame anew (sSkinProviderMDI.cpp).
 //
 // With the manager's ExtendedBorders the form gets its extended border (skin/windows/
-// vxBorderForm.h): a layered shadow window behind it that shows the form's image, the skin's
-// frame and title as wide and high as the skin says, over the skin's shadow; the form's own
-// window then shows only its menu line and client area. With the manager's AnimEffects the
+// vxBorderForm.h): its image then holds the skin's frame and title as wide and high as the skin
+// says, with the skin's shadow around them (32 bits), and a layered window behind the form shows
+// that image as it is; the form's own window shows only its menu line and client area. With the manager's AnimEffects the
 // form's show and hide are animated (sVclUtils.h).
 //
 // Only a form can own a provider: any other owner is refused with EAbort "TsSkinProvider
@@ -223,22 +223,26 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // caption height (SM_CYSMCAPTION for tool windows); with useSkin and the extended border
     // the skin's TITLEHEIGHT (which holds the top frame).
     int CaptionHeight(bool useSkin) const;
-    // The bottom of the title band in the image.
+    // The bottom of the title band in the image (below the top shadow margin).
     int TitleBottom() const;
-    // With its extended border (and not minimised) the form's own window shows only its menu
-    // line and client area (its window region); the skin's frame and title, as wide and as
-    // high as the skin says, lie around them in the border window. The image is then that of
-    // the skin's frame: ImageOffset is where the window's top-left corner lies in it
-    // (ExtBorderSideDiff, ExtBorderTopDiff), ShownPart the part of it that the window shows.
-    // Without, the image is the window's (offset 0, the part the window rectangle).
+    // With its border window the form's image holds its extended border: the skin's frame and
+    // title, as wide and as high as the skin says, inside the shadow margins, which hold the
+    // shadow (32 bits, with its alpha); the border window shows the image as it is. The form's
+    // own window (not minimised) shows only its menu line and client area (its window region),
+    // ShownPart of the image; ImageOffset is where the window's top-left corner lies in the
+    // image (the margins, ExtBorderSideDiff, ExtBorderTopDiff). Without a border window the
+    // image is the window's (24 bits, offset 0).
     bool ExtendedGeometry() const;
     POINT ImageOffset() const;
     TRect ShownPart() const;
+    // The image's part inside the shadow margins: the frame, title, menu line and client area.
+    TRect FrameRect() const;
     // The size of the form's image: the window's (an iconic form's only as high as its title),
-    // with the extended border the window's grown by the skin's wider frame and higher title.
+    // beside a border window grown by the skin's wider frame and higher title, the shadow
+    // margins and, under a menu line, one row.
     int SkinnedWidth() const;
     int ImageHeight() const;
-    // Where the client area starts in the image.
+    // Where the window's client area starts in the image.
     int ClientOffsetX() const;
     int ClientOffsetY() const;
     // The height above the client area (with the extended border: the title band's).
@@ -252,10 +256,11 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
 
     // ---- window region
     // The transparent runs of the FORM border image (top and bottom) and of the title
-    // section's border image (top), in window coordinates.
+    // section's border image (top), in image coordinates.
     void PrepareRgnParts() override;
     const std::vector<TRect>& RegionParts() const { return rgnParts_; }
-    // The window rectangle at (x, y) minus the region parts; the caller owns the region.
+    // The frame's rectangle (inside the shadow margins) minus the region parts, with the image's
+    // top-left corner at (x, y); the caller owns the region.
     HRGN CreateSkinRgn(int x, int y) const;
     void UpdateFormRgn() override { UpdateFormRgn(true); }
     // The skin's region applied to the window (a maximised form: the rectangle inside the
@@ -302,10 +307,6 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // The title strip as painted before the buttons (a 32-bit copy, kept while its width fits).
     void SaveTitleBackground();
     TBitmap* TitleBackground() const { return titleBackground_.get(); }
-    // Layered border mode: a 32-bit copy of the image whose alpha is the one the border window
-    // gives the frame and title: the shadow's where nothing is painted on them, opaque where the
-    // strip, the caption or a button is; none in the other modes.
-    TBitmap* LayeredImage() const { return layeredImage_.get(); }
     // No window region is given while set (a menu loop, some system commands).
     bool RegionLocked() const { return rgnLocked_; }
     void SetRegionLocked(bool v) { rgnLocked_ = v; }
@@ -367,7 +368,8 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // 1000 + the index of the visible user title button at a screen point, disabled or not; 0
     // when none is there.
     int UserButtonAt(POINT screen) const;
-    // The grip's place in the image (GRIPIMAGE of GLOBALINFO); empty without one.
+    // The grip's place in the image (GRIPIMAGE of GLOBALINFO, at the bottom right inside the
+    // frame and the shadow margins); empty without one.
     TRect GripRect() const;
     // ---- the control adapter (skin/windows/vxCtrlAdapter.h)
     // Asked before a control of the form gets an item (it may veto or choose the section).
@@ -448,9 +450,10 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     void RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state);
     // An item's place in the image (from its menu-bar rectangle); empty when it is not shown.
     RECT MenuItemImageRect(const TMenuItem* item) const;
-    // The menu line's background as painted before its items, and its top in the image.
+    // The menu line's background as painted before its items (as wide as the frame), and where
+    // its top-left corner lies in the image (the client area's left edge, the menu line's top).
     TBitmap* MenuLineBackground() const { return menuLineBmp_.get(); }
-    int MenuLineTop() const { return menuLineTop_; }
+    POINT MenuLineOrigin() const { return menuLineOrigin_; }
 
     // ---- MDI main forms
     // The companion of an MDI main form (sMDIForm.h) while the form is skinned, else none.
@@ -622,10 +625,11 @@ private:
     // A plain container's top strip: the form's colour, then the skin panel painting over it.
     void PaintContainerStrip(TBitmap* image, int state);
     // Layered border mode (the frame and title band painted from the shadow image by PaintAll,
-    // their alpha kept in the layered image): the strip and caption painted over the band and
-    // made opaque there; the title buttons made opaque there.
-    void MergeLayeredTitle(TBitmap* image, int titleBottom);
-    void OpaqueLayeredButtons();
+    // their alpha kept aside in layered): the strip and caption painted over the band and made
+    // opaque there.
+    void MergeLayeredTitle(TBitmap* image, TBitmap& layered, int titleBottom);
+    // Beside a border window the title buttons of the image opaque (in every border mode).
+    void OpaqueTitleButtons();
     void PaintMenuLine(TBitmap* image, int titleBottom);
     // The line's items, each by its draw handler, into the image.
     void PaintMenuItems(TBitmap* image);
@@ -692,9 +696,8 @@ private:
     TsCacheInfo cacheInfo_;
     std::unique_ptr<TBitmap> captionStrip_;
     std::unique_ptr<TBitmap> menuLineBmp_;
-    int menuLineTop_ = 0;
+    POINT menuLineOrigin_{};
     std::unique_ptr<TBitmap> titleBackground_;
-    std::unique_ptr<TBitmap> layeredImage_;
     bool rgnLocked_ = false;
     bool menuInitialised_ = false;
     bool menuChanged_ = false; // set by RefreshFrame, cleared by the next complete image

@@ -185,11 +185,11 @@ void TsSkinProvider::PlaceMDIButtons(TBitmap* image)
     if (!m || !ChildMaximised() || !MenuPresent() || !MenuHasVisibleItems() || MenuHeight() <= 0) return;
     const HWND wnd = form_->Handle();
     // Right-aligned in the menu line's first row: close, restore, minimise.
-    const int lineTop = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
+    const int lineTop = TitleBottom();
     const int w = MDIButtonWidth(), h = MDIButtonHeight();
     const int top = lineTop + (MenuHeight() - h) / 2;
-    // Inside the right frame (the skin's with the extended border).
-    int x = SkinnedWidth() - FrameWidth(wnd, borderForm_, true) - 1;
+    // Inside the right frame (the skin's with the extended border, inside the shadow margin).
+    int x = FrameRect().Right - FrameWidth(wnd, borderForm_, true) - 1;
     for (const int code : {htMDIClose, htMDIRestore, htMDIMinimise}) {
         TsCaptionButton& b = *MDIButton(code);
         b.Rect = TRect{x - w, top, x, top + h};
@@ -228,7 +228,8 @@ void TsSkinProvider::PaintMDIChildIcon(TBitmap* image, int titleBottom)
     if (!icon && Application && Application->AppWindowMade())
         icon = reinterpret_cast<HICON>(SendMessageA(Application->AppWindow(), WM_GETICON, ICON_SMALL2, 0));
     if (!icon) icon = LoadIconA(nullptr, IDI_APPLICATION);
-    const int x = FrameWidth(form_->Handle(), borderForm_, false) + 1;
+    // Inside the left frame (the skin's with the extended border, inside the shadow margin).
+    const int x = FrameRect().Left + FrameWidth(form_->Handle(), borderForm_, true) + 1;
     DrawIconEx(image->Canvas().Handle(), x, titleBottom + 1, icon, size, size, 0, nullptr, DI_NORMAL);
 }
 

@@ -366,13 +366,12 @@ void TsSkinProvider::Print(TMessage& m)
     } hold{*skinData_, skinData_->Updating};
     skinData_->Updating = true;
     const bool frame = (m.LParam & PRF_NONCLIENT) != 0;
-    // The image at its place against the window's origin (further left and up with the extended
-    // border's wider frame and higher title).
-    const POINT offset = ImageOffset();
+    // Beside a border window the whole image (its shadow too) from the DC's origin, the client
+    // area at its offset in it; otherwise the window's frame (the image is the window's).
     if (frame && borderForm_) {
         if (skinData_->BGChanged || ImageSizeChanged()) PaintAll();
         if (TBitmap* image = FormImage(); image && image->Width() > 0)
-            BitBlt(dc, -offset.x, -offset.y, image->Width(), image->Height(), image->Canvas().Handle(), 0, 0, SRCCOPY);
+            BitBlt(dc, 0, 0, image->Width(), image->Height(), image->Canvas().Handle(), 0, 0, SRCCOPY);
     } else if (frame && drawNonClientArea_) {
         if (!HasBorder() && IsSizeable(wnd)) PrintBorderStrips(dc, form_->BorderWidth() + 3);
         else PrintFrame(dc);
@@ -382,7 +381,7 @@ void TsSkinProvider::Print(TMessage& m)
     POINT origin{};
     GetViewportOrgEx(dc, &origin);
     if ((drawNonClientArea_ || borderForm_) && frame)
-        SetViewportOrgEx(dc, origin.x + ClientOffsetX() - offset.x, origin.y + ClientOffsetY() - offset.y, nullptr);
+        SetViewportOrgEx(dc, origin.x + ClientOffsetX(), origin.y + ClientOffsetY(), nullptr);
     IntersectClipRect(dc, 0, 0, ClientWidth(wnd), ClientHeight(wnd));
     PrintClient(dc, false);
     // The MDI area prints its children itself.

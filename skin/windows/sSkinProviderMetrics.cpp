@@ -118,7 +118,7 @@ int TsSkinProvider::CaptionHeight(bool useSkin) const
 
 int TsSkinProvider::TitleBottom() const
 {
-    return FormFrameWidth(form_->Handle(), borderForm_, false) + CaptionHeight(true);
+    return FormFrameWidth(form_->Handle(), borderForm_, false) + CaptionHeight(true) + ShadowMargins().Top;
 }
 
 bool TsSkinProvider::ExtendedGeometry() const
@@ -128,26 +128,38 @@ bool TsSkinProvider::ExtendedGeometry() const
 
 POINT TsSkinProvider::ImageOffset() const
 {
-    if (!ExtendedGeometry()) return POINT{0, 0};
+    const TRect margins = ShadowMargins();
+    if (!ExtendedGeometry()) return POINT{margins.Left, margins.Top};
     // Against the window's own caption: a maximised form's caption height without the skin
     // counts the 4 rows its short title is given more (ExtBorderTopDiff), the window has not.
     const int more = zoomedCaption_ ? 4 : 0;
-    return POINT{ExtBorderSideDiff(borderForm_), ExtBorderTopDiff(borderForm_) + more};
+    return POINT{margins.Left + ExtBorderSideDiff(borderForm_), margins.Top + ExtBorderTopDiff(borderForm_) + more};
+}
+
+TRect TsSkinProvider::FrameRect() const
+{
+    const TRect margins = ShadowMargins();
+    return TRect{margins.Left, margins.Top, SkinnedWidth() - margins.Right, ImageHeight() - margins.Bottom};
 }
 
 TRect TsSkinProvider::ShownPart() const
 {
     const HWND wnd = form_->Handle();
-    if (!ExtendedGeometry()) return TRect{0, 0, WindowWidth(wnd), WindowHeight(wnd)};
-    // Inside the skin's frame, below its title: the window's menu line and client area.
-    const int b = FrameWidth(wnd, borderForm_, true);
-    return TRect{b, CaptionHeight(true), SkinnedWidth() - b, ImageHeight() - b};
+    const POINT offset = ImageOffset();
+    const int w = WindowWidth(wnd), h = WindowHeight(wnd);
+    if (!ExtendedGeometry()) return TRect{offset.x, offset.y, offset.x + w, offset.y + h};
+    // The window's menu line and client area: inside its system frame, below its caption.
+    const int f = FrameWidth(wnd, borderForm_, false);
+    const int top = zoomedCaption_ ? f + CaptionHeight(false) - 4 : f + CaptionHeight(false);
+    return TRect{offset.x + f, offset.y + top, offset.x + w - f, offset.y + h - f};
 }
 
 int TsSkinProvider::SkinnedWidth() const
 {
     const HWND wnd = form_->Handle();
-    return WindowWidth(wnd) + 2 * ImageOffset().x;
+    const TRect margins = ShadowMargins();
+    const int side = ExtendedGeometry() ? 2 * ExtBorderSideDiff(borderForm_) : 0;
+    return WindowWidth(wnd) + side + margins.Left + margins.Right;
 }
 
 int TsSkinProvider::ClientOffsetX() const
@@ -161,7 +173,8 @@ int TsSkinProvider::ClientOffsetX() const
 int TsSkinProvider::ClientOffsetY() const
 {
     const HWND wnd = form_->Handle();
-    // The client area's top in window coordinates, as the system placed it.
+    // The client area's top in window coordinates, as the system placed it (below a menu bar
+    // of SM_CYMENU rows: the menu line's MenuHeight and the row under it).
     POINT origin{0, 0};
     ClientToScreen(wnd, &origin);
     RECT r{};
@@ -182,8 +195,9 @@ int TsSkinProvider::MenuRows()
     // The items laid out from the left frame over the width between the frames, a new row for
     // each item that does not fit any more; a maximised child's icon goes first.
     const HWND wnd = form_->Handle();
-    const int f = FrameWidth(wnd, borderForm_, true), right = SkinnedWidth() - f;
-    int x = f + MDIIconWidth();
+    const TRect frame = FrameRect();
+    const int f = FrameWidth(wnd, borderForm_, true), left = frame.Left + f, right = frame.Right - f;
+    int x = left + MDIIconWidth();
     TMainMenu* menu = form_->Menu();
     for (int i = 0; i < menu->Items()->Count(); ++i) {
         TMenuItem* item = menu->Items()->Items(i);
@@ -191,9 +205,9 @@ int TsSkinProvider::MenuRows()
         const RECT r = MenuItemImageRect(item);
         const int width = r.right - r.left;
         if (width <= 0) continue;
-        if (x + width > right && x > f) {
+        if (x + width > right && x > left) {
             ++menuRows_;
-            x = f;
+            x = left;
         }
         x += width;
     }
@@ -227,9 +241,17 @@ TColor TsSkinProvider::FormColor() const
 int TsSkinProvider::ImageHeight() const
 {
     const HWND wnd = form_->Handle();
-    if (IsIconic(wnd)) return TitleBottom() + 2;
-    const POINT offset = ImageOffset();
-    return WindowHeight(wnd) + offset.y + offset.x;
+    const TRect margins = ShadowMargins();
+    int h = IsIconic(wnd) ? TitleBottom() - margins.Top + 2 : WindowHeight(wnd);
+    // Beside a border window: the skin's wider frame at the bottom, its higher title (for a
+    // maximised form with a zoomed caption as far above the window as ImageOffset says), the
+    // shadow margins, and a row more under a menu line.
+    if (borderForm_) {
+        const int more = ExtendedGeometry() && zoomedCaption_ ? 4 : 0;
+        h += ExtBorderSideDiff(borderForm_) + ExtBorderTopDiff(borderForm_) + more + margins.Top + margins.Bottom +
+             (MenuHeight() != 0 ? 1 : 0);
+    }
+    return h;
 }
 
 bool TsSkinProvider::ImageSizeChanged() const
@@ -262,9 +284,10 @@ void TsSkinProvider::PrepareRgnParts()
     rgnParts_.clear();
     TsSkinManager* m = SkinManager();
     if (!m || !form_->HandleAllocated()) return;
-    const int w = SkinnedWidth(), h = ImageHeight();
+    // In image coordinates: the outline of the frame inside the shadow margins.
+    const TRect frame = FrameRect();
     if (m->IsValidImgIndex(skinData_->BorderIndex))
-        CollectTransparentRects(m, skinData_->BorderIndex, 0, TRect{0, 0, w, h}, rgnParts_);
+        CollectTransparentRects(m, skinData_->BorderIndex, 0, frame, rgnParts_);
     const int title = TitleIndex();
     if (!m->IsValidSkinIndex(title)) return;
     const std::string& section = m->GeneralData[static_cast<size_t>(title)].Name;
@@ -273,14 +296,17 @@ void TsSkinProvider::PrepareRgnParts()
     // Only the top band: the title's lower corners lie inside the window.
     std::vector<TRect> title_parts;
     const int band = m->GetMaskTopWidth(mask);
-    CollectTransparentRects(m, mask, 0, TRect{0, 0, w, std::max(TitleBottom(), 2 * band)}, title_parts);
+    CollectTransparentRects(m, mask, 0,
+                            TRect{frame.Left, frame.Top, frame.Right, std::max(TitleBottom(), frame.Top + 2 * band)},
+                            title_parts);
     for (const TRect& r : title_parts)
-        if (r.Top < band) rgnParts_.push_back(r);
+        if (r.Top < frame.Top + band) rgnParts_.push_back(r);
 }
 
 HRGN TsSkinProvider::CreateSkinRgn(int x, int y) const
 {
-    HRGN rgn = CreateRectRgn(x, y, x + SkinnedWidth(), y + ImageHeight());
+    const TRect frame = FrameRect();
+    HRGN rgn = CreateRectRgn(x + frame.Left, y + frame.Top, x + frame.Right, y + frame.Bottom);
     for (const TRect& r : rgnParts_) {
         HRGN part = CreateRectRgn(x + r.Left, y + r.Top, x + r.Right, y + r.Bottom);
         CombineRgn(rgn, rgn, part, RGN_DIFF);
@@ -317,7 +343,9 @@ bool TsSkinProvider::ApplyFormRgn(bool repaint)
         const int f = FrameWidth(wnd, nullptr, false);
         rgn = CreateRectRgn(f, f, WindowWidth(wnd) - f, WindowHeight(wnd) - f);
     } else {
-        rgn = CreateSkinRgn(0, 0);
+        // The outline at the window's place in the image (a minimised form beside its border).
+        const POINT offset = ImageOffset();
+        rgn = CreateSkinRgn(-offset.x, -offset.y);
     }
     rgnChanged_ = false;
     // The region the window has already is not set again: under Wine each setting reshapes the
@@ -365,7 +393,8 @@ TRect TsSkinProvider::GripRect() const
     const TsMaskData& md = m->MaskData[static_cast<size_t>(mask)];
     const int w = MaskFrameWidth(md), h = MaskFrameHeight(md);
     const int f = FrameWidth(form_->Handle(), borderForm_, true);
-    const int x = SkinnedWidth() - w - f - 1, y = ImageHeight() - h - f - 1;
+    const TRect frame = FrameRect();
+    const int x = frame.Right - w - f - 1, y = frame.Bottom - h - f - 1;
     return TRect{x, y, x + w, y + h};
 }
 
@@ -387,10 +416,16 @@ int TsSkinProvider::HitTest(POINT screen)
     const int f = FrameWidth(wnd, nullptr, false);
     if (!IsZoomed(wnd) && IsSizeable(wnd) && !borderForm_) {
         const bool top = p.y < f, bottom = p.y >= h - f, left = p.x < f, right = p.x >= w - f;
-        if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
-        if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
+        const int sizing = top      ? left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP
+                           : bottom ? left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM
+                           : left   ? HTLEFT
+                           : right  ? HTRIGHT
+                                    : 0;
+        // On the sizing border no title button is hot.
+        if (sizing) {
+            SetHotButton(0, true);
+            return sizing;
+        }
     }
     const int titleBottom = TitleBottom();
     if (p.y < titleBottom) {

@@ -406,6 +406,8 @@ void TsSkinProvider::ShowSystemMenuBelowIcon(bool fromIcon)
     }
     POINT o;
     FormOrigin(o);
+    // At the frame's left edge (inside the shadow margin).
+    o.x += ShadowMargins().Left;
     // An MDI child's below its caption.
     if (IsMDIChild()) {
         ShowSystemMenu(o.x, o.y + CaptionHeight(true) + 4);

@@ -9,6 +9,7 @@
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/engine/sSysUtils.h"
 #include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sComposition.h"
 #include "skin/windows/sControlHooks.h"
@@ -38,13 +39,12 @@ void TsSkinProvider::FreeFormCache()
 
 void TsSkinProvider::PaintPlainContainer(TBitmap* image, int state)
 {
-    // A form without a look of its own: its colour with the frame of the border image over it
-    // (title and menu line are painted over the top later).
-    const int w = image->Width(), h = image->Height();
-    FillDC(image->Canvas().Handle(), TRect{0, 0, w, h}, FormColor());
+    // A form without a look of its own: its colour with the frame of the border image over it,
+    // inside the shadow margins (title and menu line are painted over the top later).
+    const TRect frame = FrameRect();
+    FillDC(image->Canvas().Handle(), frame, FormColor());
     TsSkinManager* m = SkinManager();
-    if (m->IsValidImgIndex(skinData_->BorderIndex))
-        DrawBorderMask(image, TRect{0, 0, w, h}, state, m, skinData_->BorderIndex, false);
+    if (m->IsValidImgIndex(skinData_->BorderIndex)) DrawBorderMask(image, frame, state, m, skinData_->BorderIndex, false);
 }
 
 void TsSkinProvider::PaintContainerStrip(TBitmap* image, int state)
@@ -53,9 +53,10 @@ void TsSkinProvider::PaintContainerStrip(TBitmap* image, int state)
     // colour, painted by the skin panel painting (the skinned controls' service) as a panel of
     // the form's section.
     const HWND wnd = form_->Handle();
-    const int bottom = CaptionHeight(true) + FrameWidth(wnd, borderForm_, false) + form_->BorderWidth() +
+    const TRect frame = FrameRect();
+    const int bottom = frame.Top + CaptionHeight(true) + FrameWidth(wnd, borderForm_, false) + form_->BorderWidth() +
                        MenuRows() * MenuHeight() + 1;
-    const TRect strip{0, 0, image->Width(), std::min(bottom, image->Height())};
+    const TRect strip{frame.Left, frame.Top, frame.Right, std::min<int>(bottom, frame.Bottom)};
     FillDC(image->Canvas().Handle(), strip, FormColor());
     if (auto paint = SkinControlsHooks().PaintSkinPanel) {
         TRect client;
@@ -84,8 +85,9 @@ void TsSkinProvider::PaintGrip(TBitmap* image)
                SRCCOPY);
     else FillDC(dc, TRect{0, 0, gw, gh}, info.Color == clFuchsia ? FormColor() : info.Color);
     if (m->IsValidImgIndex(skinData_->BorderIndex)) {
-        const int right = image->Width() - m->GetMaskRightWidth(skinData_->BorderIndex);
-        const int bottom = image->Height() - m->GetMaskBottomWidth(skinData_->BorderIndex);
+        const TRect frame = FrameRect();
+        const int right = frame.Right - m->GetMaskRightWidth(skinData_->BorderIndex);
+        const int bottom = frame.Bottom - m->GetMaskBottomWidth(skinData_->BorderIndex);
         if (r.Right > right) BitBlt(dc, right - r.Left, 0, r.Right - right, gh, src, right, r.Top, SRCCOPY);
         if (r.Bottom > bottom) BitBlt(dc, 0, bottom - r.Top, gw, r.Bottom - bottom, src, r.Left, bottom, SRCCOPY);
     }
@@ -100,14 +102,17 @@ void TsSkinProvider::PaintMenuLine(TBitmap* image, int titleBottom)
     TsSkinManager* m = SkinManager();
     int section = menuLineSkin_.empty() ? -1 : m->GetSkinIndex(menuLineSkin_);
     if (!m->IsValidSkinIndex(section)) section = m->GetSkinIndex("MENULINE");
-    const int rows = MenuRows(), w = image->Width();
-    const TRect band{0, titleBottom, w, titleBottom + rows * height};
+    const int rows = MenuRows();
+    const TRect frame = FrameRect();
+    const TRect band{frame.Left, titleBottom, frame.Right, titleBottom + rows * height};
     if (m->IsValidSkinIndex(section)) PaintSection(image, band, section, m, 0, TsCacheInfo{});
-    // The background of the menu line as painted, for the items drawn over it.
+    // The background of the menu line as painted, for the items drawn over it: as wide as the
+    // frame, from the client area's left edge on.
     if (!menuLineBmp_) menuLineBmp_ = std::make_unique<TBitmap>();
-    menuLineBmp_->SetSize(w, rows * height);
-    BitBlt(menuLineBmp_->Canvas().Handle(), 0, 0, w, rows * height, image->Canvas().Handle(), 0, band.Top, SRCCOPY);
-    menuLineTop_ = band.Top;
+    menuLineBmp_->SetSize(band.Right - band.Left, rows * height);
+    menuLineOrigin_ = POINT{ClientOffsetX(), band.Top};
+    BitBlt(menuLineBmp_->Canvas().Handle(), 0, 0, band.Right - band.Left, rows * height, image->Canvas().Handle(),
+           menuLineOrigin_.x, menuLineOrigin_.y, SRCCOPY);
     PaintMDIChildIcon(image, titleBottom);
     PaintMenuItems(image);
 }
@@ -117,8 +122,10 @@ void TsSkinProvider::SaveCaptionStrip(bool captionOnly)
     TBitmap* image = FormImage();
     if (!image || !form_->HandleAllocated()) return;
     const HWND wnd = form_->Handle();
-    const int width = FrameWidth(wnd, borderForm_, true) + ButtonsWidth() + 10;
-    const int title = FormFrameWidth(wnd, borderForm_, true) + CaptionHeight(true);
+    // With the right and top shadow margins: the title's corner down to its bottom.
+    const TRect margins = ShadowMargins();
+    const int width = FrameWidth(wnd, borderForm_, true) + ButtonsWidth() + 10 + margins.Right;
+    const int title = FormFrameWidth(wnd, borderForm_, true) + CaptionHeight(true) + margins.Top;
     const int height = title + FrameWidth(wnd, borderForm_, false) + MenuHeight();
     if (!captionStrip_) captionStrip_ = std::make_unique<TBitmap>();
     captionStrip_->SetPixelFormat(image->PixelFormat());
@@ -135,25 +142,24 @@ void TsSkinProvider::RunOnPaint(HDC dc)
     form_->Canvas().SetHandle(nullptr);
 }
 
-void TsSkinProvider::MergeLayeredTitle(TBitmap* image, int titleBottom)
+void TsSkinProvider::MergeLayeredTitle(TBitmap* image, TBitmap& layered, int titleBottom)
 {
     // The strip and the caption painted on the shadow's title band show opaque; elsewhere the
     // title keeps the shadow's alpha.
-    if (!layeredImage_) return;
     PaintTitleBarStrip(image, false);
     PaintCaptionText(image);
-    MergePaintedOpaque(*layeredImage_, image, titleBottom);
+    MergePaintedOpaque(layered, image, titleBottom);
 }
 
-void TsSkinProvider::OpaqueLayeredButtons()
+void TsSkinProvider::OpaqueTitleButtons()
 {
-    if (!layeredImage_) return;
+    TBitmap* image = FormImage();
+    if (!borderForm_ || !image || image->PixelFormat() != pf32bit) return;
     // (SetAlphaChannel keeps to the image.)
     for (const TsCaptionButton& b : buttons_)
-        if (b.Shown) SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
+        if (b.Shown) SetAlphaChannel(image, b.Rect, 255);
     for (int i = 0; i < titleButtons_.Count(); ++i)
-        if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown)
-            SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
+        if (const TsCaptionButton& b = titleButtons_.Items(i).Button; b.Shown) SetAlphaChannel(image, b.Rect, 255);
 }
 
 void TsSkinProvider::SaveTitleBackground()
@@ -163,8 +169,9 @@ void TsSkinProvider::SaveTitleBackground()
     const int w = image->Width();
     if (titleBackground_ && titleBackground_->Width() == w) return;
     const HWND wnd = form_->Handle();
-    // The shadow margins lie outside the image, around it in the border window's image.
-    const int h = std::min(image->Height(), FormFrameWidth(wnd, borderForm_, true) + CaptionHeight(true));
+    // The title from the image's top (the top shadow margin with it).
+    const int h =
+        std::min(image->Height(), FormFrameWidth(wnd, borderForm_, true) + CaptionHeight(true) + ShadowMargins().Top);
     if (w <= 0 || h <= 0) return;
     titleBackground_ = CreateBmp32(w, h);
     BitBlt(titleBackground_->Canvas().Handle(), 0, 0, w, h, image->Canvas().Handle(), 0, 0, SRCCOPY);
@@ -174,7 +181,6 @@ void TsSkinProvider::PaintAll()
 {
     TsSkinManager* m = SkinManager();
     if (!m || !form_->HandleAllocated() || !skinData_->Skinned() || (form_->FormState() & fsCreating)) return;
-    const HWND wnd = form_->Handle();
     if (!skinData_->FCacheBmp) skinData_->FCacheBmp = std::make_unique<TBitmap>();
     TBitmap* image = FormImage();
     if (image->Width() == 0 && image->Height() == 0 && !InState(csLoading) && !form_->InState(csLoading)) {
@@ -190,13 +196,15 @@ void TsSkinProvider::PaintAll()
     const bool stale = skinData_->BGChanged || ImageSizeChanged();
     if (stale) {
         rgnChanged_ = true;
-        const int titleBottom = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
+        const int titleBottom = TitleBottom();
         const int w = SkinnedWidth(), h = ImageHeight();
         const bool layered = LayeredBorderMode();
-        if (image->PixelFormat() != pf24bit) image->SetPixelFormat(pf24bit);
+        // Beside a border window the image holds the shadow with its alpha.
+        const TPixelFormat format = borderForm_ ? pf32bit : pf24bit;
+        if (image->PixelFormat() != format) image->SetPixelFormat(format);
         image->SetSize(w, h);
         const int state = formActive_ ? 1 : 0;
-        const TRect all{0, 0, w, h};
+        const TRect frame = FrameRect();
         if (form_->Parent() && !IsMDIChild()) skinData_->CtrlFlags &= static_cast<uint16_t>(~cfPlainContainer);
         if (m->IsValidSkinIndex(skinData_->SkinIndex)) {
             TsLinkFields fields = skinData_->Fields();
@@ -213,15 +221,14 @@ void TsSkinProvider::PaintAll()
             if (skinData_->CtrlFlags & cfPlainContainer) {
                 PaintPlainContainer(image, state);
                 if (!layered) PaintContainerStrip(image, state);
-            } else if (layered || (!HasBorder() && !form_->Parent())) PaintItemBackground(fields, under, image, all);
-            else PaintItem(fields, under, true, state, image, TPoint{}, all);
+            } else if (layered || (!HasBorder() && !form_->Parent())) PaintItemBackground(fields, under, image, frame);
+            else PaintItem(fields, under, true, state, image, TPoint{}, frame);
         }
         if (GripVisible()) PaintGrip(image);
         cacheInfo_ = MakeCacheInfo(image, ClientOffsetX(), ClientOffsetY());
         // Layered border mode: the frame and title band from the shadow image first, laid around
-        // the form with the caption height added to its top band (the border window lays the same
-        // copy around it), kept with the shadow's alpha.
-        layeredImage_ =
+        // the form with the caption height added to its top band, their alpha kept aside.
+        std::unique_ptr<TBitmap> layeredAlpha =
             layered ? PaintLayeredFrame(image, m, formActive_, ShadowMargins(), CaptionHeight(true)) : nullptr;
         // The title band: its background, the strip behind the buttons and the icon (in layered
         // border mode the shadow's band, the strip and the caption merged into it); the menu
@@ -235,13 +242,23 @@ void TsSkinProvider::PaintAll()
         // after it.
         if (borderForm_ && !layered) PaintCaptionText(image);
         PaintMDIArea(image, titleBottom);
-        if (layered) MergeLayeredTitle(image, titleBottom);
+        // The extended border: the shadow around the frame (the frame opaque), or in layered
+        // border mode the alpha of the shadow's band with the title painted over it opaque.
+        if (borderForm_ && !layered) {
+            PrepareRgnParts(); // the corners of the outline at the image's size
+            PaintShadowAround(image, m, formActive_, ShadowMargins(), rgnParts_);
+        } else if (layeredAlpha) {
+            MergeLayeredTitle(image, *layeredAlpha, titleBottom);
+            CopyAlphaChannel(image, *layeredAlpha);
+            // Without composition a 64-bit system shows a layered skin's translucent pixels too light.
+            if (Win64NoComposition) DarkenTranslucentPixels(*image);
+        }
         if (IsOneStateMask(skinData_->BorderIndex, m)) SaveTitleBackground();
         if (!borderForm_) PaintCaptionText(image);
         if (CaptionHeight(true) != 0 && drawNonClientArea_) {
             SaveCaptionStrip(false);
             LayoutTitleButtons(image);
-            if (layered) OpaqueLayeredButtons();
+            OpaqueTitleButtons();
         }
         menuChanged_ = false;
         skinData_->BGChanged = false;

@@ -15,6 +15,7 @@
 #include "skin/engine/sStyleSimply.h"
 #include "skin/engine/sSysUtils.h"
 #include "skin/engine/sTextPaint.h"
+#include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
 #include "skin/windows/vxBorderForm.h"
@@ -172,7 +173,7 @@ int TsSkinProvider::ButtonsWidth()
 int TsSkinProvider::ButtonAreaRight() const
 {
     const TsSkinManager* m = SkinManager();
-    return SkinnedWidth() - FrameWidth(form_->Handle(), borderForm_, true) - (m ? m->SkinData.BIRight : 0);
+    return FrameRect().Right - FrameWidth(form_->Handle(), borderForm_, true) - (m ? m->SkinData.BIRight : 0);
 }
 
 TsCaptionButton* TsSkinProvider::ButtonByCode(int code)
@@ -210,10 +211,11 @@ TRect TsSkinProvider::TitleIconRect()
 {
     const HWND wnd = form_->Handle();
     const TsSkinManager* m = SkinManager();
-    const int left = FrameWidth(wnd, borderForm_, true) + (m ? m->SkinData.BILeft : 0);
+    const TRect margins = ShadowMargins();
+    const int left = FrameWidth(wnd, borderForm_, true) + (m ? m->SkinData.BILeft : 0) + margins.Left;
     const int h = TitleIconHeight();
-    const int start = FrameWidth(wnd, borderForm_, false) / 2 - 1;
-    const int end = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
+    const int start = FrameWidth(wnd, borderForm_, false) / 2 + margins.Top - 1;
+    const int end = TitleBottom();
     int top = start + (end - start - h) / 2;
     // With a border window the title is the skin's: its centre offset, and a maximised form's
     // shorter title (MAXHEIGHT) lifts the icon by half the difference.
@@ -252,7 +254,7 @@ void TsSkinProvider::PaintTitleIcon(TBitmap* image)
         // The program's own icon fills the title from the icon's top down (or takes the set
         // sizes): the large one where that leaves more than 16 pixels. Without one, the
         // system's default icon at the icon's size.
-        const int room = std::max(CaptionHeight(true) - r.Top, 1);
+        const int room = std::max(CaptionHeight(true) - (r.Top - ShadowMargins().Top), 1);
         const int oh = titleIcon_.Height != 0 ? titleIcon_.Height : room;
         TIcon* own = oh > 16 ? AppIconLarge() : nullptr;
         if (!own || own->Empty()) own = AppIconSmall();
@@ -273,12 +275,14 @@ void TsSkinProvider::PaintTitleBarStrip(TBitmap* image, bool background)
 {
     TsSkinManager* m = SkinManager();
     if (!m || CaptionHeight(true) == 0 || !drawNonClientArea_) return;
-    const int titleBottom = FormFrameWidth(form_->Handle(), borderForm_, false) + CaptionHeight(true);
+    const int titleBottom = TitleBottom();
+    // The title inside the shadow margins.
+    const TRect frame = FrameRect();
     if (background) {
         // The title background from the title section, looked up afresh, in the form's state.
         titleIndex_ = -1;
         if (const int title = TitleIndex(); m->IsValidSkinIndex(title))
-            PaintSection(image, TRect{0, 0, image->Width(), titleBottom}, title, m, formActive_ ? 1 : 0,
+            PaintSection(image, TRect{frame.Left, frame.Top, frame.Right, titleBottom}, title, m, formActive_ ? 1 : 0,
                          TsCacheInfo{});
     }
     if (!systemMenu_ || !systemMenu_->VisibleClose()) return;
@@ -288,19 +292,20 @@ void TsSkinProvider::PaintTitleBarStrip(TBitmap* image, bool background)
     const int ninth = md.Bmp ? md.Bmp->Width() / 3 : MaskFrameWidth(md) / 3;
     const int width = 2 * ninth + ButtonsWidth();
     const int bottom = titleBottom - m->GetMaskBottomWidth(mask);
-    DrawBorderMask(image, TRect{ButtonAreaRight() - width, 0, image->Width(), std::max(bottom, 1)}, formActive_ ? 1 : 0,
-                   m, mask);
+    DrawBorderMask(image, TRect{ButtonAreaRight() - width, frame.Top, frame.Right, std::max(bottom, frame.Top + 1)},
+                   formActive_ ? 1 : 0, m, mask);
 }
 
 TRect TsSkinProvider::CaptionTextRect()
 {
     TsSkinManager* m = SkinManager();
     const HWND wnd = form_->Handle();
-    int left = FrameWidth(wnd, borderForm_, true) + (TitleIconVisible() ? TitleIconWidth() : 0) + 4;
+    // In the title inside the shadow margins.
+    const TRect frame = FrameRect();
+    int left = frame.Left + FrameWidth(wnd, borderForm_, true) + (TitleIconVisible() ? TitleIconWidth() : 0) + 4;
     if (m && m->IsValidSkinIndex(captionIndex_)) left += 2;
-    const int top = IsZoomed(wnd) ? FrameWidth(wnd, borderForm_, false) / 2 + 1 : 2;
-    TRect r{left, top, SkinnedWidth() - ButtonsWidth() - 12,
-            FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true)};
+    const int top = frame.Top + (IsZoomed(wnd) ? FrameWidth(wnd, borderForm_, false) / 2 + 1 : 2);
+    TRect r{left, top, frame.Right - ButtonsWidth() - 12, TitleBottom()};
     // A zoomed caption (higher than the skin's title) holds the text lower by the skin's shift.
     if (m && zoomedCaption_) {
         r.Top += m->SkinData.CenterOffset;
@@ -336,7 +341,8 @@ void TsSkinProvider::PaintCaptionText(TBitmap* image)
         measure.SetHandle(nullptr);
     }
     const int textWidth = TextWidth(canvas, text);
-    const int whole = textWidth + (added.empty() ? 0 : addedWidth + 4);
+    // The caption, the added title (its width 0 when empty) and 4 pixels between them.
+    const int whole = textWidth + addedWidth + 4;
     if (captionAlignment_ == taRightJustify && whole <= r.Right - r.Left) r.Left = r.Right - whole;
     else if (captionAlignment_ == taCenter) r.Left = std::max(r.Left, r.Left + (r.Right - r.Left - whole) / 2);
     if (m->IsValidSkinIndex(captionIndex_) && !text.empty()) {
@@ -435,6 +441,8 @@ void TsSkinProvider::LayoutTitleButtons(TBitmap* image)
     const HWND wnd = form_->Handle();
     const int space = BigButtons() ? m->SkinData.BISpace : 0;
     const int titleHeight = FormFrameWidth(wnd, borderForm_, false) + CaptionHeight(true);
+    // The title's top inside the shadow margins.
+    const int titleTop = ShadowMargins().Top;
     const int global = m->CommonIndexes.GlobalInfo;
     int x = ButtonAreaRight();
     const bool zoomed = IsZoomed(wnd) != 0, iconic = IsIconic(wnd) != 0;
@@ -444,7 +452,7 @@ void TsSkinProvider::LayoutTitleButtons(TBitmap* image)
         // Hanging from the title's top (BIVALIGN 1, BITOP below it), else centred in the title;
         // with a border window the title is the skin's: its shift, and a maximised form's title
         // (MAXHEIGHT) and frame.
-        int top = d.BIVAlign == 1 ? d.BITop : (titleHeight - height) / 2;
+        int top = titleTop + (d.BIVAlign == 1 ? d.BITop : (titleHeight - height) / 2);
         if (borderForm_ && d.BIVAlign != 1) top += shift;
         if (borderForm_ && zoomed) {
             top -= 2;
@@ -564,7 +572,7 @@ void TsSkinProvider::PaintButtonImage(TsCaptionButton& b)
         // On the menu line: its background as painted before the items.
         if (!menuLineBmp_ || menuLineBmp_->Width() == 0) return;
         BitBlt(image->Canvas().Handle(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
-               menuLineBmp_->Canvas().Handle(), r.Left, r.Top - menuLineTop_, SRCCOPY);
+               menuLineBmp_->Canvas().Handle(), r.Left - menuLineOrigin_.x, r.Top - menuLineOrigin_.y, SRCCOPY);
     } else {
         const int x0 = SkinnedWidth() - captionStrip_->Width() - 1;
         BitBlt(image->Canvas().Handle(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
@@ -574,6 +582,8 @@ void TsSkinProvider::PaintButtonImage(TsCaptionButton& b)
     TsCaptionButton shown = b;
     shown.ImageIndex = ShownImage(b);
     DrawButton(image, shown, user);
+    // Beside a border window a title button is opaque.
+    if (borderForm_ && image->PixelFormat() == pf32bit) SetAlphaChannel(image, r, 255);
 }
 
 int TsSkinProvider::ShownImage(const TsCaptionButton& b) const

@@ -37,6 +37,49 @@ int SizingCode(POINT p, int w, int h, int l, int t, int r, int b)
     return 0;
 }
 
+// A part of a 32-bit image held aside and given clear (colour and alpha 0) while the holder
+// lives, then put back.
+class THeldPart {
+public:
+    THeldPart(TBitmap* image, const RECT& part)
+        : image_(image), part_{std::max<int>(part.left, 0), std::max<int>(part.top, 0), part.right, part.bottom}
+    {
+        if (!image_ || part_.Right <= part_.Left || part_.Bottom <= part_.Top) {
+            image_ = nullptr;
+            return;
+        }
+        GdiFlush();
+        const TvxScanLines lines = ScanLinesOf(image_);
+        part_.Right = std::min<int>(part_.Right, lines.Width), part_.Bottom = std::min<int>(part_.Bottom, lines.Height);
+        if (lines.BytesPerPixel != 4 || part_.Right <= part_.Left || part_.Bottom <= part_.Top) {
+            image_ = nullptr;
+            return;
+        }
+        held_ = CreateBmp32(part_.Right - part_.Left, part_.Bottom - part_.Top);
+        const TvxScanLines kept = ScanLinesOf(held_.get());
+        const size_t row = static_cast<size_t>(part_.Right - part_.Left) * 4;
+        for (int y = part_.Top; y < part_.Bottom; ++y) {
+            std::memcpy(kept.Row(y - part_.Top), lines.Row(y) + 4 * part_.Left, row);
+            std::memset(lines.Row(y) + 4 * part_.Left, 0, row);
+        }
+    }
+    ~THeldPart()
+    {
+        if (!image_) return;
+        const TvxScanLines lines = ScanLinesOf(image_), kept = ScanLinesOf(held_.get());
+        const size_t row = static_cast<size_t>(part_.Right - part_.Left) * 4;
+        for (int y = part_.Top; y < part_.Bottom; ++y)
+            std::memcpy(lines.Row(y) + 4 * part_.Left, kept.Row(y - part_.Top), row);
+    }
+    THeldPart(const THeldPart&) = delete;
+    THeldPart& operator=(const THeldPart&) = delete;
+
+private:
+    TBitmap* image_;
+    TRect part_;
+    std::unique_ptr<TBitmap> held_;
+};
+
 // Under Wine the X server's order of the windows follows the system's only upwards: a new
 // window's X window lies above all others, hidden or not, and a window that comes to the top
 // is raised there, but nothing is ever lowered. A border window that is shown may so lie above
@@ -63,14 +106,22 @@ void FollowFormInXOrder(HWND border, HWND form)
     SetWindowPos(border, form, 0, 0, 0, 0, flags);
 }
 
+// The pixels of part of one 32-bit image into the same place of another, alpha and all (both
+// of one size).
+void CopyPart32(const TvxScanLines& to, const TvxScanLines& from, TRect part)
+{
+    part.Left = std::max<int>(part.Left, 0), part.Top = std::max<int>(part.Top, 0);
+    part.Right = std::min<int>({part.Right, to.Width, from.Width});
+    part.Bottom = std::min<int>({part.Bottom, to.Height, from.Height});
+    if (part.Right <= part.Left || to.BytesPerPixel != 4 || from.BytesPerPixel != 4) return;
+    for (int y = part.Top; y < part.Bottom; ++y)
+        std::memcpy(to.Row(y) + 4 * part.Left, from.Row(y) + 4 * part.Left,
+                    static_cast<size_t>(part.Right - part.Left) * 4);
+}
+
 } // namespace
 
 int BorderFormCount() { return borderForms; }
-
-SIZE OwnerImageSize(SIZE window, POINT offset)
-{
-    return SIZE{window.cx + 2 * offset.x, window.cy + offset.y + offset.x};
-}
 
 POINT OwnerImageOrigin(HWND wnd, POINT offset)
 {
@@ -120,40 +171,17 @@ HWND TvxBorderForm::ParentHandle() const
 
 TsSkinManager* TvxBorderForm::Manager() const { return dialog_ ? dialog_->Manager() : provider_->SkinManager(); }
 
-TBitmap* TvxBorderForm::OwnerImage()
+TBitmap* TvxBorderForm::Image() const
 {
-    if (dialog_) return dialog_->Image();
-    provider_->PaintAll();
-    return provider_->FormImage();
-}
-
-bool TvxBorderForm::OwnerActive() const { return dialog_ ? dialog_->Active : provider_->FormActive(); }
-
-const std::vector<TRect>& TvxBorderForm::OwnerRegionParts() const
-{
-    return dialog_ ? dialog_->RgnParts : provider_->RegionParts();
+    TBitmap* image = dialog_ ? dialog_->SkinData->FCacheBmp.get() : provider_->FormImage();
+    return image && image->Width() > 0 && image->PixelFormat() == pf32bit ? image : nullptr;
 }
 
 POINT TvxBorderForm::OwnerImageOffset() const { return dialog_ ? dialog_->ImageOffset() : provider_->ImageOffset(); }
 
 TRect TvxBorderForm::OwnerShownPart() const { return dialog_ ? dialog_->ShownPart() : provider_->ShownPart(); }
 
-int TvxBorderForm::OwnerCaptionHeight() const
-{
-    return dialog_ ? dialog_->CaptionHeight() : provider_->CaptionHeight(true);
-}
-
-bool TvxBorderForm::LayeredMode() const
-{
-    const TsSkinManager* m = Manager();
-    return m && m->SkinData.BorderMode == 1;
-}
-
-POINT TvxBorderForm::OwnerOrigin() const
-{
-    const POINT offset = OwnerImageOffset();
-    return POINT{LeftMargin() + offset.x, TopMargin() + offset.y};
-}
+POINT TvxBorderForm::OwnerOrigin() const { return OwnerImageOffset(); }
 
 int TvxBorderForm::OwnerHitTest(POINT screen)
 {
@@ -187,72 +215,8 @@ int TvxBorderForm::BottomMargin() const { return Manager() ? Manager()->ShadowMa
 
 void TvxBorderForm::RepaintImage()
 {
-    TsSkinManager* m = Manager();
-    TBitmap* formImage = OwnerImage();
-    if (!m || !formImage || formImage->Width() == 0) return;
-    const int fw = formImage->Width(), fh = formImage->Height();
-    const int l = LeftMargin(), t = TopMargin();
-    const int w = fw + l + RightMargin(), h = fh + t + BottomMargin();
-    if (!image_ || image_->Width() != w || image_->Height() != h) image_ = CreateBmp32(w, h);
-    ClearBitmap32(*image_);
-    TBitmap* shadow = OwnerActive() || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
-    const bool layered = LayeredMode();
-    const TRect margins{l, t, RightMargin(), BottomMargin()};
-    if (shadow && shadow->Width() > 0 && layered) {
-        CopyShadowWithBorders(image_.get(), shadow, LayeredShadowWidths(m, margins, OwnerCaptionHeight(), true),
-                              LayeredShadowWidths(m, margins, OwnerCaptionHeight(), false));
-    } else if (shadow && shadow->Width() > 0) {
-        const int offset = m->SkinData.FormOffset;
-        const TsBorderWidths widths{l + offset, t + offset, RightMargin() + offset, BottomMargin() + offset};
-        CopyShadowWithBorders(image_.get(), shadow, widths, widths);
-    }
-    // The shadow under the transparent corners of the form's outline stays: those parts are
-    // kept aside, one below the other in a strip, and put back over the form's image.
-    const std::vector<TRect>& parts = OwnerRegionParts();
-    int keptWidth = 0, keptHeight = 0;
-    for (const TRect& r : parts) {
-        keptWidth = std::max(keptWidth, static_cast<int>(r.Right - r.Left));
-        keptHeight += std::max(0, static_cast<int>(r.Bottom - r.Top));
-    }
-    std::unique_ptr<TBitmap> kept;
-    if (keptWidth > 0 && keptHeight > 0) kept = CreateBmp32(keptWidth, keptHeight);
-    const auto moveParts = [&](bool back) {
-        int y = 0;
-        for (const TRect& r : parts) {
-            const int pw = r.Right - r.Left, ph = std::max(0, static_cast<int>(r.Bottom - r.Top));
-            if (back)
-                BitBlt(image_->Canvas().Handle(), r.Left + l, r.Top + t, pw, ph, kept->Canvas().Handle(), 0, y,
-                       SRCCOPY);
-            else
-                BitBlt(kept->Canvas().Handle(), 0, y, pw, ph, image_->Canvas().Handle(), r.Left + l, r.Top + t,
-                       SRCCOPY);
-            y += ph;
-        }
-    };
-    if (kept) moveParts(false);
-    BitBlt(image_->Canvas().Handle(), l, t, fw, fh, formImage->Canvas().Handle(), 0, 0, SRCCOPY);
-    GdiFlush();
-    SetAlphaChannel(image_.get(), TRect{l, t, l + fw, t + fh}, 255);
-    // Layered border mode: the frame and title keep the shadow's alpha where the owner painted
-    // nothing on them.
-    if (TBitmap* alphas = !layered ? nullptr : dialog_ ? dialog_->LayeredImage() : provider_->LayeredImage()) {
-        const TvxScanLines from = ScanLinesOf(alphas), to = ScanLinesOf(image_.get());
-        if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
-            for (int y = 0; y < std::min(from.Height, fh) && t + y < to.Height; ++y)
-                for (int x = 0; x < std::min(from.Width, fw) && l + x < to.Width; ++x)
-                    to.Row(t + y)[4 * (l + x) + 3] = from.Row(y)[4 * x + 3];
-    }
-    if (kept) moveParts(true);
-    // The part the owner's window shows stays clear: the window manager may stack the border
-    // above its form, and Wine cuts layered windows by their alpha, not by their region, so an
-    // opaque copy there would hide the form's controls behind a picture of its background.
-    const RECT c = ShownInBorder();
-    PatBlt(image_->Canvas().Handle(), c.left, c.top, c.right - c.left, c.bottom - c.top, BLACKNESS);
-    GdiFlush();
-    SetAlphaChannel(image_.get(), TRect{c.left, c.top, c.right, c.bottom}, 0);
-    GdiFlush();
-    // Without composition a 64-bit system shows a layered skin's translucent pixels too light.
-    if (layered && Win64NoComposition) DarkenTranslucentPixels(*image_);
+    if (dialog_) dialog_->Image();
+    else provider_->PaintAll();
 }
 
 void DarkenTranslucentPixels(TBitmap& image)
@@ -274,9 +238,7 @@ void DarkenTranslucentPixels(TBitmap& image)
 RECT TvxBorderForm::ShownInBorder() const
 {
     const TRect shown = OwnerShownPart();
-    RECT r{shown.Left, shown.Top, shown.Right, shown.Bottom};
-    OffsetRect(&r, LeftMargin(), TopMargin());
-    return r;
+    return RECT{shown.Left, shown.Top, shown.Right, shown.Bottom};
 }
 
 RECT TvxBorderForm::ShownOnScreen() const
@@ -333,24 +295,65 @@ std::unique_ptr<TBitmap> PaintLayeredFrame(TBitmap* image, TsSkinManager* m, boo
                                            int captionHeight)
 {
     TBitmap* shadow = active || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
-    if (!shadow || shadow->Width() == 0) return nullptr;
+    if (!shadow || shadow->Width() == 0 || !image || image->PixelFormat() != pf32bit) return nullptr;
     const int w = image->Width(), h = image->Height();
-    const int l = margins.Left, t = margins.Top;
-    std::unique_ptr<TBitmap> whole = CreateBmp32(w + l + margins.Right, h + t + margins.Bottom);
-    BitBlt(whole->Canvas().Handle(), l, t, w, h, image->Canvas().Handle(), 0, 0, SRCCOPY);
     GdiFlush();
-    SetAlphaChannel(whole.get(), TRect{l, t, l + w, t + h}, 255);
-    CopyShadowWithBorders(whole.get(), shadow, LayeredShadowWidths(m, margins, captionHeight, true),
+    SetAlphaChannel(image, TRect{margins.Left, margins.Top, w - margins.Right, h - margins.Bottom}, 255);
+    CopyShadowWithBorders(image, shadow, LayeredShadowWidths(m, margins, captionHeight, true),
                           LayeredShadowWidths(m, margins, captionHeight, false));
-    BitBlt(image->Canvas().Handle(), 0, 0, w, h, whole->Canvas().Handle(), l, t, SRCCOPY);
-    // The image's part of the copy with its alpha.
-    std::unique_ptr<TBitmap> layered = CreateBmp32(w, h);
+    return CopyOf32Bitmap(*image);
+}
+
+void PaintShadowAround(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins,
+                       const std::vector<TRect>& corners)
+{
+    if (!image || !m || image->PixelFormat() != pf32bit) return;
+    const int w = image->Width(), h = image->Height();
+    const int l = margins.Left, t = margins.Top, r = margins.Right, b = margins.Bottom;
     GdiFlush();
-    const TvxScanLines from = ScanLinesOf(whole.get()), to = ScanLinesOf(layered.get());
-    if (from.BytesPerPixel == 4 && to.BytesPerPixel == 4)
-        for (int y = 0; y < h; ++y)
-            std::memcpy(to.Row(y), from.Row(t + y) + 4 * l, static_cast<size_t>(w) * 4);
-    return layered;
+    SetAlphaChannel(image, TRect{l, t, w - r, h - b}, 255);
+    // The shadow laid out over an image of its own (clear where it has no pixels), its inner
+    // widths grown by FORMOFFSET: that much of it lies under the frame and stays unseen.
+    std::unique_ptr<TBitmap> laid = CreateBmp32(w, h);
+    ClearBitmap32(*laid);
+    TBitmap* shadow = active || !m->ShadowInactive() ? m->ShadowActive() : m->ShadowInactive();
+    if (shadow && shadow->Width() > 0) {
+        const int o = m->SkinData.FormOffset;
+        const TsBorderWidths widths{l + o, t + o, r + o, b + o};
+        CopyShadowWithBorders(laid.get(), shadow, widths, widths);
+    }
+    GdiFlush();
+    // Into the margins, and into the transparent corners of the frame's outline.
+    const TvxScanLines from = ScanLinesOf(laid.get()), to = ScanLinesOf(image);
+    const auto copy = [&](const TRect& part) { CopyPart32(to, from, part); };
+    copy(TRect{0, 0, w, t});
+    copy(TRect{0, h - b, w, h});
+    copy(TRect{0, t, l, h - b});
+    copy(TRect{w - r, t, w, h - b});
+    for (const TRect& part : corners)
+        copy(part);
+}
+
+void CopyAlphaChannel(TBitmap* image, TBitmap& alphas)
+{
+    GdiFlush();
+    const TvxScanLines from = ScanLinesOf(&alphas), to = ScanLinesOf(image);
+    if (from.BytesPerPixel != 4 || to.BytesPerPixel != 4) return;
+    for (int y = 0; y < std::min(from.Height, to.Height); ++y)
+        for (int x = 0; x < std::min(from.Width, to.Width); ++x)
+            to.Row(y)[4 * x + 3] = from.Row(y)[4 * x + 3];
+}
+
+std::unique_ptr<TBitmap> CopyOf32Bitmap(TBitmap& source)
+{
+    auto copy = CreateBmp32(source.Width(), source.Height());
+    GdiFlush();
+    // A 32-bit source row by row, so that it keeps its alpha.
+    const TvxScanLines from = ScanLinesOf(&source);
+    if (from.BytesPerPixel == 4) CopyPart32(ScanLinesOf(copy.get()), from, TRect{0, 0, source.Width(), source.Height()});
+    else BitBlt(copy->Canvas().Handle(), 0, 0, source.Width(), source.Height(), source.Canvas().Handle(), 0, 0, SRCCOPY);
+    GdiFlush();
+    return copy;
 }
 
 void MergePaintedOpaque(TBitmap& layered, TBitmap* image, int rows)
@@ -379,7 +382,7 @@ HRGN TvxBorderForm::MakeRgn() const
     if (owner && IsZoomed(owner)) {
         // The frame's visible rectangle: the system border and the image's side difference (the
         // skin's whole frame) off the sides and the bottom, 4 pixels off the top.
-        const int b = FrameWidth(owner, nullptr, false), d = OwnerImageOffset().x;
+        const int b = FrameWidth(owner, nullptr, false), d = OwnerImageOffset().x - LeftMargin();
         rgn =
             CreateRectRgn(LeftMargin() + b + d, TopMargin() + 4, w - b - d - RightMargin(), h - b - d - BottomMargin());
     } else {
@@ -395,14 +398,14 @@ HRGN TvxBorderForm::MakeRgn() const
     return rgn;
 }
 
-bool TvxBorderForm::ShownAlready(BYTE alpha, POINT at)
+bool TvxBorderForm::ShownAlready(TBitmap& image, BYTE alpha, POINT at)
 {
     // A hash of the pixels stands for them: a copy of each border's image would be megabytes.
-    const int w = image_->Width(), h = image_->Height();
+    const int w = image.Width(), h = image.Height();
     const size_t row = static_cast<size_t>(w) * 4;
     std::uint64_t hash = 1469598103934665603ull ^ alpha;
     for (int y = 0; y < h; ++y) {
-        const auto* bytes = static_cast<const std::uint8_t*>(image_->ScanLine(y));
+        const auto* bytes = static_cast<const std::uint8_t*>(image.ScanLine(y));
         size_t i = 0;
         for (std::uint64_t word; i + 8 <= row; i += 8) {
             std::memcpy(&word, bytes + i, 8);
@@ -439,11 +442,13 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     // The owner's frame is painted again on every update (a provider's image follows its state).
     (void)repaint;
     RepaintImage();
-    if (!image_) {
+    TBitmap* image = Image();
+    if (!image) {
         inUpdate_ = false;
         return;
     }
-    int w = image_->Width(), h = image_->Height();
+    // The window is the image's size (a maximised form's cut at the bottom).
+    int w = image->Width(), h = image->Height();
     // The border window takes the owner's place in the z order, just behind it; it shares the
     // form's owner window, so that the system keeps it above that owner with the form.
     const HWND ownerOwner = GetWindow(owner, GW_OWNER);
@@ -490,11 +495,16 @@ void TvxBorderForm::UpdateExBorderPos(bool repaint, BYTE alpha)
     TForm* form = provider_ ? provider_->Form() : nullptr;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, form && form->AlphaBlend() ? static_cast<BYTE>(form->AlphaBlendValue()) : alpha,
                         AC_SRC_ALPHA};
-    if (!ShownAlready(blend.SourceConstantAlpha, POINT{x, y}) || !IsWindowVisible(wnd)) {
+    if (!ShownAlready(*image, blend.SourceConstantAlpha, POINT{x, y}) || !IsWindowVisible(wnd)) {
+        // The owner's image as it is, from its top-left corner. Wine cuts a layered window by
+        // its alpha, not by its region: the part the owner's window shows is given clear for the
+        // call, so that a border stacked above its form never hides the form's controls behind
+        // a picture of their background.
+        const THeldPart held(RunsUnderWine() ? image : nullptr, ShownInBorder());
         const TWindowDC screen(nullptr);
         SIZE size{w, h};
         POINT source{0, 0};
-        update(wnd, screen.get(), nullptr, &size, image_->Canvas().Handle(), &source, 0, &blend, ULW_ALPHA);
+        update(wnd, screen.get(), nullptr, &size, image->Canvas().Handle(), &source, 0, &blend, ULW_ALPHA);
     }
     if (!IsWindowVisible(wnd)) {
         // Shown at alpha 0 (a show animation's start) the owner is not drawn meanwhile: its

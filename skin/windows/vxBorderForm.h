@@ -1,20 +1,21 @@
 // TvxBorderForm: the extended border of a skinned form. When the manager's ExtendedBorders is on
 // and the skin has a shadow (its EXBORDER image or the built-in one), a layered tool window
 // (Tag -98, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW) stays directly behind the form
-// and shows the form's image (the skin's frame and title, BORDERWIDTH wide and TITLEHEIGHT high
-// whatever the system's frame and caption are) over the shadow, grown by the manager's
-// ShadowMargins on each side; the form's own window shows only its menu line and client area
-// (its window region), placed where the image has them:
+// and shows the form's image as it is: the form's (or the dialog's) cache bitmap, 32 bits, holds
+// the skin's frame and title, BORDERWIDTH wide and TITLEHEIGHT high whatever the system's frame
+// and caption are, inside the manager's ShadowMargins, which hold the shadow with its alpha. The
+// form's own window shows only its menu line and client area (its window region), placed where
+// the image has them:
 //
-//   +-------------------------------+  border window: the image + margins (l, t, r, b)
+//   +-------------------------------+  border window = the owner's image (margins l, t, r, b)
 //   |  shadow (per-pixel alpha)      |
 //   |   +-----------------------+    |
-//   |   | frame and title (255) |    |  the form's image, opaque (under a skin of BORDERMODE 1
-//   |   |                       |    |  with the shadow's alpha where nothing is painted on it)
+//   |   | frame and title (255) |    |  opaque (under a skin of BORDERMODE 1 with the shadow's
+//   |   |                       |    |  alpha where nothing is painted on them)
 //   |   |   +---------------+   |    |
-//   |   |   | menu line and |   |    |  cut out of the border's region (and clear): the form's
-//   |   |   | client area   |   |    |  own window shows them, and takes their clicks
-//   |   |   +---------------+   |    |
+//   |   |   | menu line and |   |    |  cut out of the border's region (and given clear to the
+//   |   |   | client area   |   |    |  window under Wine): the form's own window shows them,
+//   |   |   +---------------+   |    |  and takes their clicks
 //   |   +-----------------------+    |
 //   +-------------------------------+
 //
@@ -70,18 +71,17 @@ class TvxBorderForm : public TObject {
     HWND Handle() const;
     // The owner's window.
     HWND ParentHandle() const;
-    // The margins by which the window reaches beyond the owner's image (its skin frame).
+    // The shadow margins of the owner's image around its skin frame.
     int LeftMargin() const;
     int TopMargin() const;
     int RightMargin() const;
     int BottomMargin() const;
-    // Where the owner window's top-left corner lies in the border window: the margins and the
-    // owner's image offset (its skin frame wider and its title higher than the system's).
+    // Where the owner window's top-left corner lies in the border window: the owner's image
+    // offset (the margins, its skin frame wider and its title higher than the system's).
     POINT OwnerOrigin() const;
-    // The image shown: the shadow with the form's image over it (32 bits; none before the
-    // first update).
-    TBitmap* Image() const { return image_.get(); }
-    // The image rebuilt from the owner's (which is painted first when stale).
+    // The image shown: the owner's cache bitmap (32 bits; none before it is painted).
+    TBitmap* Image() const;
+    // The owner's image painted again when stale.
     void RepaintImage();
 
     // Places the window behind the owner (grown by the margins), paints and shows it; the
@@ -115,14 +115,8 @@ private:
     void WindowProc(TMessage& m, const TWndMethod& inherited);
     // The switches between the two kinds of owner.
     TsSkinManager* Manager() const;
-    TBitmap* OwnerImage();
-    bool OwnerActive() const;
-    const std::vector<TRect>& OwnerRegionParts() const;
     POINT OwnerImageOffset() const;
     TRect OwnerShownPart() const;
-    int OwnerCaptionHeight() const;
-    // The skin's BORDERMODE 1: frame and title from the shadow image, for either owner.
-    bool LayeredMode() const;
     int OwnerHitTest(POINT screen);
     void SetOwnerHotButton(int code);
     // False while the owner must be left alone (frozen, updating, animating, being destroyed,
@@ -130,19 +124,18 @@ private:
     bool OwnerMayUpdate() const;
     // A mouse message over the form, sent on to the window under the point.
     void PassMouseMessage(TMessage& m);
-    // What the owner's window shows (its menu line and client area) in border coordinates, and
-    // on the screen.
+    // What the owner's window shows (its menu line and client area) in border (image)
+    // coordinates, and on the screen.
     RECT ShownInBorder() const;
     RECT ShownOnScreen() const;
     // The image (with the constant alpha) is the one the window shows from the last update, at
     // the same place (the window's top left on the screen); it is noted as shown.
-    bool ShownAlready(BYTE alpha, POINT at);
+    bool ShownAlready(TBitmap& image, BYTE alpha, POINT at);
 
     TsSkinProvider* provider_ = nullptr;
     TvxDialogWnd* dialog_ = nullptr;
     TForm* form_ = nullptr;
     int hookId_ = 0;
-    std::unique_ptr<TBitmap> image_;
     // What was last given to the window: its image's hash (with the alpha), size and place.
     bool shownValid_ = false;
     std::uint64_t shownHash_ = 0;
@@ -161,30 +154,40 @@ void DarkenTranslucentPixels(TBitmap& image);
 // (CopyImageWithBorders, sMaskPaint.h, with the two sets of widths), its alpha with its colours.
 void CopyShadowWithBorders(TBitmap* dst, TBitmap* shadow, const TsBorderWidths& target, const TsBorderWidths& source);
 
-// Layered border mode (BORDERMODE 1): the widths of the shadow image's copy around an owner's
-// image (target: the margins and FORMOFFSET, the caption height added at the top), else the
-// shadow image's own; and the owner's image given the frame and title band of that copy (the
-// part of it that falls inside the margins). PaintLayeredFrame answers a 32-bit copy of the
-// image so painted that holds the copy's alpha (none without a shadow image):
+// The extended border in an owner's 32-bit image (margins: the shadow margins inside it):
+// PaintShadowAround makes the image inside the margins opaque and lays the shadow image (the
+// active one, or the inactive one when the owner is inactive and the skin has it) around it,
+// its inner widths grown by FORMOFFSET (that much of it lies under the frame), the transparent
+// corners of the frame's outline (in image coordinates) filled from it.
+//
+// Layered border mode (BORDERMODE 1): the widths of the shadow image's copy around the frame
+// (target: the margins and FORMOFFSET, the caption height added at the top), else the shadow
+// image's own. PaintLayeredFrame lays that copy over the whole image (its colours and its alpha,
+// opaque inside the margins where no piece of it reaches) and answers a copy of the image so
+// painted, which keeps the alpha aside while the title is painted:
 //
 //   layered = PaintLayeredFrame(image, m, active, margins, caption);
-//   ...                                        // the title's icon, text and buttons painted
+//   ...                                        // the title's text and strip painted
 //   MergePaintedOpaque(*layered, image, titleBottom);
-//   // the border window shows the frame and title with layered's alpha: the shadow's, opaque
-//   // where the owner painted on it
+//   CopyAlphaChannel(image, *layered);         // the shadow's alpha, opaque where painted on
 //
 // MergePaintedOpaque: each pixel of the first rows of image that differs from layered's is
 // taken into layered with alpha 255.
+void PaintShadowAround(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins,
+                       const std::vector<TRect>& corners);
 TsBorderWidths LayeredShadowWidths(const TsSkinManager* m, const TRect& margins, int captionHeight, bool target);
 std::unique_ptr<TBitmap> PaintLayeredFrame(TBitmap* image, TsSkinManager* m, bool active, const TRect& margins,
                                            int captionHeight);
 void MergePaintedOpaque(TBitmap& layered, TBitmap* image, int rows);
+// The alpha of each pixel of alphas (32 bits) into image's (32 bits), over the part both have.
+void CopyAlphaChannel(TBitmap* image, TBitmap& alphas);
+// A 32-bit copy of a bitmap (a 32-bit one with its alpha).
+std::unique_ptr<TBitmap> CopyOf32Bitmap(TBitmap& source);
 
-// An owner's image beside its border window, against its window: `offset` is the skin's wider
-// frame (x, on each side and at the bottom) and higher title (y). The image's size for the
-// window's, where the image's top left lies on the screen, and the window region that shows the
-// image's part `shown` (its menu line and client area) in the window's own coordinates.
-SIZE OwnerImageSize(SIZE window, POINT offset);
+// An owner's image beside its border window: `offset` (ImageOffset) is where the window's
+// top-left corner lies in the image. Where the image's top left lies on the screen, and the
+// window region that shows the image's part `shown` (its menu line and client area) in the
+// window's own coordinates.
 POINT OwnerImageOrigin(HWND wnd, POINT offset);
 HRGN ShownPartRegion(const TRect& shown, POINT offset);
 

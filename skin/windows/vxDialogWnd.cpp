@@ -18,6 +18,7 @@
 #include "skin/engine/sMessages.h"
 #include "skin/engine/sSectionPaint.h"
 #include "skin/engine/sSkinManager.h"
+#include "skin/engine/sSysUtils.h"
 #include "skin/engine/sTextPaint.h"
 #include "skin/engine/vxFastBitmaps.h"
 #include "skin/windows/sAnimations.h"
@@ -219,20 +220,50 @@ void TvxDialogWnd::LoadButtons()
 
 bool TvxDialogWnd::ExtendedGeometry() const { return BorderForm && !Iconic(); }
 
+TRect TvxDialogWnd::Margins() const
+{
+    const TsSkinManager* m = BorderForm ? Manager() : nullptr;
+    if (!m) return TRect{0, 0, 0, 0};
+    const auto& s = m->ShadowMargins();
+    return TRect{s[0], s[1], s[2], s[3]};
+}
+
 POINT TvxDialogWnd::ImageOffset() const
 {
-    if (!ExtendedGeometry()) return POINT{0, 0};
+    const TRect margins = Margins();
+    if (!ExtendedGeometry()) return POINT{margins.Left, margins.Top};
     // The skin's frame and title against the window's own frame and caption.
     const POINT c = WindowClientOffset();
-    return POINT{BorderWidth() - c.x, TitleBottom() - c.y};
+    return POINT{margins.Left + BorderWidth() - c.x, margins.Top + BandHeight() - c.y};
+}
+
+SIZE TvxDialogWnd::ImageSize() const
+{
+    // The window's, grown by the skin's wider frame (each side and the bottom) and higher title,
+    // and by the shadow margins.
+    const SIZE window = WindowSizeOf(CtrlHandle);
+    const TRect margins = Margins();
+    const POINT offset = ImageOffset();
+    const int side = offset.x - margins.Left, top = offset.y - margins.Top;
+    return SIZE{window.cx + 2 * side + margins.Left + margins.Right,
+                window.cy + top + side + margins.Top + margins.Bottom};
+}
+
+TRect TvxDialogWnd::FrameRect() const
+{
+    const SIZE size = ImageSize();
+    const TRect margins = Margins();
+    return TRect{margins.Left, margins.Top, size.cx - margins.Right, size.cy - margins.Bottom};
 }
 
 TRect TvxDialogWnd::ShownPart() const
 {
-    const SIZE size = OwnerImageSize(WindowSizeOf(CtrlHandle), ImageOffset());
-    if (!ExtendedGeometry()) return TRect{0, 0, size.cx, size.cy};
+    const POINT offset = ImageOffset();
+    const SIZE window = WindowSizeOf(CtrlHandle);
+    if (!ExtendedGeometry()) return TRect{offset.x, offset.y, offset.x + window.cx, offset.y + window.cy};
+    const TRect frame = FrameRect();
     const int b = BorderWidth();
-    return TRect{b, TitleBottom(), size.cx - b, size.cy - b};
+    return TRect{frame.Left + b, TitleBottom(), frame.Right - b, frame.Bottom - b};
 }
 
 POINT TvxDialogWnd::ImageOrigin() const { return OwnerImageOrigin(CtrlHandle, ImageOffset()); }
@@ -265,7 +296,7 @@ int TvxDialogWnd::CaptionHeight() const
     return GetSystemMetrics(BorderStyle == 4 || BorderStyle == 5 ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
-int TvxDialogWnd::TitleBottom() const
+int TvxDialogWnd::BandHeight() const
 {
     const int caption = CaptionHeight();
     if (caption == 0) return 0;
@@ -274,6 +305,12 @@ int TvxDialogWnd::TitleBottom() const
     if (ExtendedGeometry()) return caption;
     if (BorderForm) return std::min<int>(caption, WindowClientOffset().y);
     return BorderWidth() + caption;
+}
+
+int TvxDialogWnd::TitleBottom() const
+{
+    const int band = BandHeight();
+    return band == 0 ? 0 : Margins().Top + band;
 }
 
 POINT TvxDialogWnd::WindowClientOffset() const
@@ -303,8 +340,10 @@ TvxDialogButton* TvxDialogWnd::ButtonByCode(int code)
 int TvxDialogWnd::CaptionHit(POINT p) const
 {
     const int b = BorderWidth();
-    if (CaptionHeight() == 0 || p.y < 0 || p.y >= TitleBottom()) return 0;
-    if (p.x >= b && p.x < b + GetSystemMetrics(SM_CXSMICON) && p.y >= b) return HTSYSMENU;
+    const TRect margins = Margins();
+    if (CaptionHeight() == 0 || p.y < margins.Top || p.y >= TitleBottom()) return 0;
+    const int icon = margins.Left + b;
+    if (p.x >= icon && p.x < icon + GetSystemMetrics(SM_CXSMICON) && p.y >= margins.Top + b) return HTSYSMENU;
     const auto shown = [&](int i) { return Buttons[i].Shown && Inside(Buttons[i].Rect, p); };
     if (shown(btClose)) return HTCLOSE;
     if (shown(btMax)) return CanMaximize() || Zoomed() ? HTMAXBUTTON : HTCAPTION;
@@ -317,12 +356,16 @@ int TvxDialogWnd::CaptionHit(POINT p) const
 
 TBitmap* TvxDialogWnd::Image()
 {
-    // The window's size, grown by the skin's wider frame and higher title with the border window.
-    const SIZE size = OwnerImageSize(WindowSizeOf(CtrlHandle), ImageOffset());
+    // The window's size, grown by the skin's wider frame, higher title and shadow margins with the
+    // border window.
+    const SIZE size = ImageSize();
     if (!SkinData->FCacheBmp) SkinData->InitCacheBmp();
     TBitmap* image = SkinData->FCacheBmp.get();
-    if (SkinData->BGChanged || image->Width() != size.cx || image->Height() != size.cy) {
-        image->SetPixelFormat(pf24bit);
+    // Beside a border window the image holds the shadow with its alpha.
+    const TPixelFormat format = BorderForm ? pf32bit : pf24bit;
+    if (SkinData->BGChanged || image->Width() != size.cx || image->Height() != size.cy ||
+        image->PixelFormat() != format) {
+        image->SetPixelFormat(format);
         image->SetSize(std::max<int>(size.cx, 0), std::max<int>(size.cy, 0));
         if (size.cx != LastSize.cx || size.cy != LastSize.cy) RgnChanged = true;
         LastSize = size;
@@ -338,47 +381,57 @@ void TvxDialogWnd::PaintImage(TBitmap* image)
     const int w = image->Width(), h = image->Height();
     if (!m || w == 0 || h == 0) return;
     const int state = Active ? 1 : 0;
+    const TRect frame = FrameRect(), margins = Margins();
     // Layered border mode: the frame and title band are the shadow image's, as a form's.
     const bool layered = BorderForm && m->SkinData.BorderMode == 1;
     if (m->IsValidSkinIndex(SkinData->SkinIndex)) {
         TsLinkFields fields = SkinData->Fields();
         fields.State = state;
-        if (layered) PaintItemBackground(fields, TsCacheInfo{}, image, TRect{0, 0, w, h});
-        else PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, TRect{0, 0, w, h});
-    } else FillDC(image->Canvas().Handle(), TRect{0, 0, w, h}, m->GetGlobalColor());
-    const auto& margins = m->ShadowMargins();
-    layeredImage_ = layered ? PaintLayeredFrame(image, m, Active, TRect{margins[0], margins[1], margins[2], margins[3]},
-                                                TitleBottom())
-                            : nullptr;
+        if (layered) PaintItemBackground(fields, TsCacheInfo{}, image, frame);
+        else PaintItem(fields, TsCacheInfo{}, true, state, image, TPoint{}, frame);
+    } else FillDC(image->Canvas().Handle(), frame, m->GetGlobalColor());
+    std::unique_ptr<TBitmap> layeredAlpha =
+        layered ? PaintLayeredFrame(image, m, Active, margins, BandHeight()) : nullptr;
     PaintTitle(image, layered);
-    // What the title painted on the shadow's band shows opaque, its buttons whole; elsewhere the
-    // frame and title keep the shadow's alpha.
-    if (!layeredImage_) return;
-    MergePaintedOpaque(*layeredImage_, image, TitleBottom());
-    for (const TvxDialogButton& b : Buttons)
-        if (b.Shown) SetAlphaChannel(layeredImage_.get(), b.Rect, 255);
+    if (layeredAlpha) {
+        // What the title painted on the shadow's band shows opaque, its buttons whole; elsewhere
+        // the frame and title keep the shadow's alpha.
+        MergePaintedOpaque(*layeredAlpha, image, TitleBottom());
+        CopyAlphaChannel(image, *layeredAlpha);
+        if (Win64NoComposition) DarkenTranslucentPixels(*image);
+    } else if (BorderForm) {
+        // The shadow around the frame, under the frame's transparent corners too.
+        PrepareRgnParts();
+        PaintShadowAround(image, m, Active, margins, RgnParts);
+    }
+    if (BorderForm)
+        for (const TvxDialogButton& b : Buttons)
+            if (b.Shown) SetAlphaChannel(image, b.Rect, 255);
 }
 
 void TvxDialogWnd::PaintTitle(TBitmap* image, bool layered)
 {
     TsSkinManager* m = Manager();
-    const int w = image->Width(), state = Active ? 1 : 0;
+    const int state = Active ? 1 : 0;
     const int bottom = TitleBottom();
     if (bottom == 0) return;
+    // The title inside the shadow margins.
+    const TRect frame = FrameRect();
     const int title = m->GetSkinIndex("FORMTITLE");
     if (m->IsValidSkinIndex(title) && !layered)
-        PaintSection(image, TRect{0, 0, w, bottom}, title, m, state, TsCacheInfo{});
+        PaintSection(image, TRect{frame.Left, frame.Top, frame.Right, bottom}, title, m, state, TsCacheInfo{});
     const HDC dc = image->Canvas().Handle();
     // The icon, centred in the caption below the top frame.
     const int b = BorderWidth(), cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
     const HICON icon = Icon ? Icon : LoadIconA(nullptr, IDI_APPLICATION);
-    DrawIconEx(dc, b, b + (bottom - b - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, frame.Left + b, frame.Top + b + (bottom - frame.Top - b - cy) / 2, icon, cx, cy, 0, nullptr,
+               DI_NORMAL);
     PaintButtons(image);
     // The caption between the icon and the buttons.
-    int right = w - b;
+    int right = frame.Right - b;
     for (const TvxDialogButton& btn : Buttons)
         if (btn.Shown) right = std::min(right, static_cast<int>(btn.Rect.Left));
-    TRect r{b + cx + 4, b, right - 4, bottom};
+    TRect r{frame.Left + b + cx + 4, frame.Top + b, right - 4, bottom};
     ReadCaption();
     if (r.Right <= r.Left || Caption.empty()) return;
     TCanvas& canvas = image->Canvas();
@@ -403,12 +456,15 @@ void TvxDialogWnd::PaintButtons(TBitmap* image)
         b.Shown = false;
         b.Rect = TRect{};
     }
-    const int bottom = TitleBottom();
+    // From the right edge of the frame (inside the shadow margin) in the title's band.
+    const TRect frame = FrameRect();
+    const int band = BandHeight();
     const LONG_PTR s = SavedStyle;
-    int x = image->Width() - BorderWidth() - m->SkinData.BIRight;
+    int x = frame.Right - BorderWidth() - m->SkinData.BIRight;
     const auto place = [&](TvxDialogButton& b, int imageIndex) {
         const int bw = CaptionButtonWidth(m, imageIndex), bh = CaptionButtonHeight(m, imageIndex);
-        int top = m->SkinData.BIVAlign == 1 ? m->SkinData.BITop + (BorderForm && Zoomed() ? 3 : 0) : (bottom - bh) / 2;
+        const int top =
+            frame.Top + (m->SkinData.BIVAlign == 1 ? m->SkinData.BITop + (BorderForm && Zoomed() ? 3 : 0) : (band - bh) / 2);
         b.Rect = TRect{x - bw, top, x, top + bh};
         b.Shown = true;
         x = b.Rect.Left - (b.Big ? m->SkinData.BISpace : 0);
@@ -444,10 +500,13 @@ void TvxDialogWnd::PaintFrame()
     const int w = image->Width(), h = image->Height();
     const int top = c.y + (Iconic() ? 1 : 0), right = std::min<int>(w, c.x + cr.right),
               bottom = std::min<int>(h, c.y + cr.bottom);
+    // At the window's place in the image (a minimised dialog beside its border window lies
+    // inside the shadow margins).
+    const POINT offset = ImageOffset();
     const HDC dc = GetWindowDC(CtrlHandle);
     const HDC src = image->Canvas().Handle();
     const auto copy = [&](int l, int t, int r, int b) {
-        if (r > l && b > t) BitBlt(dc, l, t, r - l, b - t, src, l, t, SRCCOPY);
+        if (r > l && b > t) BitBlt(dc, l - offset.x, t - offset.y, r - l, b - t, src, l, t, SRCCOPY);
     };
     copy(0, 0, w, top);
     copy(0, top, c.x, bottom);
@@ -495,37 +554,46 @@ void TvxDialogWnd::PrintChildren(HWND parent, HDC dc, POINT offset)
     }
 }
 
+void TvxDialogWnd::PrepareRgnParts()
+{
+    TsSkinManager* m = Manager();
+    RgnParts.clear();
+    if (!m) return;
+    // In image coordinates: the outline of the frame inside the shadow margins.
+    const TRect frame = FrameRect();
+    if (m->IsValidImgIndex(SkinData->BorderIndex))
+        CollectTransparentRects(m, SkinData->BorderIndex, 0, frame, RgnParts);
+    const int title = m->GetSkinIndex("FORMTITLE");
+    if (!m->IsValidSkinIndex(title) || TitleBottom() == 0) return;
+    const int mask = m->GetMaskIndex(title, "FORMTITLE", "BORDERSMASK");
+    if (!m->IsValidImgIndex(mask)) return;
+    // The top band only: the title's lower corners lie inside the window.
+    std::vector<TRect> parts;
+    const int band = m->GetMaskTopWidth(mask);
+    CollectTransparentRects(
+        m, mask, 0, TRect{frame.Left, frame.Top, frame.Right, std::max(TitleBottom(), frame.Top + 2 * band)}, parts);
+    for (const TRect& r : parts)
+        if (r.Top < frame.Top + band) RgnParts.push_back(r);
+}
+
 void TvxDialogWnd::UpdateRegion(bool repaint)
 {
     TsSkinManager* m = Manager();
     if (!m || (BorderStyle == 2 && !Iconic())) return;
     if (SendMessageA(CtrlHandle, msgRegionQuery, regionAnswer, 0) == static_cast<LRESULT>(regionAnswer)) return;
-    // The parts are the image's (the border window keeps the shadow under them).
-    TBitmap* image = Image();
-    const SIZE size{image->Width(), image->Height()};
-    RgnParts.clear();
-    if (m->IsValidImgIndex(SkinData->BorderIndex))
-        CollectTransparentRects(m, SkinData->BorderIndex, 0, TRect{0, 0, size.cx, size.cy}, RgnParts);
-    const int title = m->GetSkinIndex("FORMTITLE");
-    if (m->IsValidSkinIndex(title) && TitleBottom() > 0) {
-        const int mask = m->GetMaskIndex(title, "FORMTITLE", "BORDERSMASK");
-        if (m->IsValidImgIndex(mask)) {
-            // The top band only: the title's lower corners lie inside the window.
-            std::vector<TRect> parts;
-            const int band = m->GetMaskTopWidth(mask);
-            CollectTransparentRects(m, mask, 0, TRect{0, 0, size.cx, std::max(TitleBottom(), 2 * band)}, parts);
-            for (const TRect& r : parts)
-                if (r.Top < band) RgnParts.push_back(r);
-        }
-    }
+    Image();
+    PrepareRgnParts();
     HRGN rgn = nullptr;
+    const POINT offset = ImageOffset();
     if (ExtendedGeometry()) {
         // The client area only: the border window shows the frame and title around it.
-        rgn = ShownPartRegion(ShownPart(), ImageOffset());
+        rgn = ShownPartRegion(ShownPart(), offset);
     } else {
-        rgn = CreateRectRgn(0, 0, size.cx, size.cy);
+        // The outline at the window's place in the image (a minimised dialog beside its border).
+        const TRect frame = FrameRect();
+        rgn = CreateRectRgn(frame.Left - offset.x, frame.Top - offset.y, frame.Right - offset.x, frame.Bottom - offset.y);
         for (const TRect& r : RgnParts) {
-            HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+            HRGN part = CreateRectRgn(r.Left - offset.x, r.Top - offset.y, r.Right - offset.x, r.Bottom - offset.y);
             CombineRgn(rgn, rgn, part, RGN_DIFF);
             DeleteObject(part);
         }
@@ -569,8 +637,10 @@ void TvxDialogWnd::RepaintButton(TvxDialogButton& b)
         // The title is the border window's: it shows the image anew.
         UpdateExtBorder();
     } else if (!fade || b.State == 0) {
+        const POINT offset = ImageOffset();
         const HDC dc = GetWindowDC(CtrlHandle);
-        BitBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, image->Canvas().Handle(), r.Left, r.Top, SRCCOPY);
+        BitBlt(dc, r.Left - offset.x, r.Top - offset.y, r.Right - r.Left, r.Bottom - r.Top, image->Canvas().Handle(),
+               r.Left, r.Top, SRCCOPY);
         ReleaseDC(CtrlHandle, dc);
     }
     if (fade) {
@@ -911,7 +981,7 @@ void TvxDialogWnd::WndProc(TMessage& m)
         case HTSYSMENU: {
             SetHotButton(0, true);
             const POINT o = ImageOrigin();
-            ShowSystemMenu(o.x + BorderWidth(), o.y + TitleBottom());
+            ShowSystemMenu(o.x + Margins().Left + BorderWidth(), o.y + TitleBottom());
             return;
         }
         case HTMINBUTTON:
@@ -1011,6 +1081,7 @@ void TvxDialogWnd::SwitchExtBorders(bool on)
     StopButtonAnimations();
     if (!want) {
         delete std::exchange(BorderForm, nullptr);
+        SkinData->BGChanged = true;
         return;
     }
     BorderForm = new TvxBorderForm(*this);

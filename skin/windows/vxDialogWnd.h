@@ -105,21 +105,29 @@ class TvxDialogWnd : public TvxScrollWnd {
     void AfterInit();
     void WndProc(TMessage& m) override;
 
-    // With the border window (and not minimised) the dialog's own window shows only its client
-    // area (its region); the skin's frame (BORDERWIDTH) and title (TITLEHEIGHT, which holds the
-    // top frame) lie around it in the border window. The image is then that of the skin's
-    // frame: ImageOffset is where the window's top-left corner lies in it, ShownPart the part
-    // of it that the window shows. Without, the image is the window's (offset 0).
+    // With the border window the dialog's image holds its extended border: the skin's frame
+    // (BORDERWIDTH) and title (TITLEHEIGHT, which holds the top frame) inside the shadow margins,
+    // which hold the shadow (32 bits, with its alpha); the border window shows the image as it
+    // is, and the dialog's own window (not minimised) only its client area (its region),
+    // ShownPart of the image. ImageOffset is where the window's top-left corner lies in the
+    // image. Without, the image is the window's (24 bits, offset 0).
     bool ExtendedGeometry() const;
     POINT ImageOffset() const;
     TRect ShownPart() const;
+    // The shadow margins (none without the border window), the image's size and its part inside
+    // the margins (frame, title and client area).
+    TRect Margins() const;
+    SIZE ImageSize() const;
+    TRect FrameRect() const;
     // The image's top-left corner on the screen, and a screen point in image coordinates.
     POINT ImageOrigin() const;
     POINT ScreenToImage(POINT screen) const;
     // Frame metrics in image coordinates: the side frame, the caption's height (the skin's
-    // title with the border window), the bottom of the caption band, the client area's place.
+    // title with the border window), the height of the caption band with the top frame, its
+    // bottom (below the top margin), the client area's place.
     int BorderWidth() const;
     int CaptionHeight() const;
+    int BandHeight() const;
     int TitleBottom() const;
     POINT ClientOffset() const;
     // The client area's place in the window.
@@ -128,12 +136,10 @@ class TvxDialogWnd : public TvxScrollWnd {
     int CaptionHit(POINT p) const;
     // The window's image (rebuilt while BGChanged is set).
     TBitmap* Image();
-    // Under a skin of BORDERMODE 1 beside the border window: a 32-bit copy of the image whose
-    // alpha the border window gives the frame and title (the shadow's, opaque where the icon,
-    // the caption or a button is painted); none otherwise.
-    TBitmap* LayeredImage() const { return layeredImage_.get(); }
     // The brush of WM_CTLCOLORDLG: one per adapter, in the manager's global colour.
     HBRUSH DialogBrush();
+    // The transparent corners of the frame's outline (image coordinates) into RgnParts.
+    void PrepareRgnParts();
     // The window region from the skin (nothing where it is forbidden).
     void UpdateRegion(bool repaint);
     // The title button at the hit code, or none.
@@ -188,7 +194,6 @@ private:
     int hotButton_ = 0;
     bool buttonPressed_ = false;
     int pressedCode_ = 0;
-    std::unique_ptr<TBitmap> layeredImage_;
     HFONT captionFont_ = nullptr;
     HBRUSH brush_ = nullptr;
     TColor brushColor_ = clNone;

@@ -772,21 +772,33 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     ASSERT_GE(shown.size(), expected.size());
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 12), expected);
 
-    // Afterwards it lies directly behind the dialog, around the dialog's image (the skin's frame
-    // of 4 one wider than the dialog's own of 3, its title as high as caption and frame) grown
-    // by the margins.
+    // Afterwards it lies directly behind the dialog and is the dialog's image: 32 bits, the
+    // skin's frame of 4 one wider than the dialog's own of 3, its title as high as caption and
+    // frame, inside the shadow margins. Skin commands 34 and 61 give the client area's place in
+    // that image.
     d->UpdateExtBorder();
     EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border);
     EXPECT_TRUE(IsWindowVisible(border));
     RECT dr{}, br{};
     GetWindowRect(wnd, &dr);
     GetWindowRect(border, &br);
-    EXPECT_EQ(d->ImageOffset().x, 1);
-    EXPECT_EQ(d->ImageOffset().y, 0);
+    EXPECT_EQ(d->ImageOffset().x, 1 + margin);
+    EXPECT_EQ(d->ImageOffset().y, margin);
     EXPECT_EQ(br.left, dr.left - 1 - margin);
     EXPECT_EQ(br.top, dr.top - margin);
     EXPECT_EQ(br.right, dr.right + 1 + margin);
     EXPECT_EQ(br.bottom, dr.bottom + 1 + margin);
+    TBitmap* image = d->Image();
+    EXPECT_EQ(image->PixelFormat(), pf32bit);
+    EXPECT_EQ(std::make_pair(image->Width(), image->Height()),
+              std::make_pair(static_cast<int>(br.right - br.left), static_cast<int>(br.bottom - br.top)));
+    POINT client{0, 0};
+    ClientToScreen(wnd, &client);
+    const POINT c{client.x - br.left, client.y - br.top};
+    EXPECT_EQ(SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdDialogClientOffset), 0), MAKELONG(c.x, c.y));
+    TsBackgroundInfo info;
+    SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdGetBGInfo), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(std::make_pair(info.Offset.X, info.Offset.Y), std::make_pair(static_cast<int>(c.x), static_cast<int>(c.y)));
 
     // Hidden: a copy fades out from half alpha and the border goes; shown again, a new border.
     rec.Clear();
@@ -860,19 +872,22 @@ TEST_F(DialogHook, BesideItsBorderWindowTheDialogsTitleIsWholeAboveTheClientArea
         TBitmap* image = d->Image();
         const int title = manager->SkinData.TitleHeight, x = image->Width() / 2;
         const POINT o = d->ImageOrigin();
+        // The frame and title inside the image's shadow margins.
+        const TRect margins = d->Margins();
+        const int last = image->Height() - margins.Bottom - 1;
         ASSERT_TRUE(testrig::PumpUntil([&] {
-            return testrig::ScreenPixel(o.x + x, o.y + image->Height() - 1) ==
-                   GetPixel(image->Canvas().Handle(), x, image->Height() - 1);
+            return testrig::ScreenPixel(o.x + x, o.y + last) == GetPixel(image->Canvas().Handle(), x, last);
         })) << row.skin;
         POINT client{0, 0};
         ClientToScreen(wnd, &client);
-        EXPECT_EQ(client.y, o.y + title) << row.skin;
-        for (int y = 0; y < title; ++y) {
+        EXPECT_EQ(client.y, o.y + margins.Top + title) << row.skin;
+        for (int y = margins.Top; y < margins.Top + title; ++y) {
             const POINT p{o.x + x, o.y + y};
             EXPECT_EQ(testrig::ScreenPixel(p.x, p.y), GetPixel(image->Canvas().Handle(), x, y))
                 << row.skin << " row " << y;
             EXPECT_EQ(WindowFromPoint(p), d->BorderForm->Handle()) << row.skin << " row " << y;
-            EXPECT_EQ(d->BorderForm->HitTest(p), y < row.band ? HTTOP : HTCAPTION) << row.skin << " row " << y;
+            EXPECT_EQ(d->BorderForm->HitTest(p), y - margins.Top < row.band ? HTTOP : HTCAPTION)
+                << row.skin << " row " << y;
         }
         const POINT first{o.x + x, client.y};
         EXPECT_EQ(WindowFromPoint(first), wnd) << row.skin;
@@ -881,8 +896,8 @@ TEST_F(DialogHook, BesideItsBorderWindowTheDialogsTitleIsWholeAboveTheClientArea
         GetClientRect(wnd, &cr);
         const int below = client.y + cr.bottom - o.y; // the first row below the client area
         EXPECT_EQ(WindowFromPoint(POINT{o.x + x, o.y + below - 1}), wnd) << row.skin;
-        EXPECT_EQ(image->Height() - below, manager->SkinData.BorderWidth) << row.skin;
-        for (int y = below; y < image->Height(); ++y) {
+        EXPECT_EQ(image->Height() - margins.Bottom - below, manager->SkinData.BorderWidth) << row.skin;
+        for (int y = below; y < image->Height() - margins.Bottom; ++y) {
             const POINT p{o.x + x, o.y + y};
             EXPECT_EQ(testrig::ScreenPixel(p.x, p.y), GetPixel(image->Canvas().Handle(), x, y))
                 << row.skin << " row " << y;
@@ -918,8 +933,7 @@ TEST_F(DialogHook, UnderALayeredBorderSkinTheDialogsFrameIsTheShadowImages)
     // The left, right and bottom frame, the title between caption and button.
     ExpectTranslucentShadowFrame(shown, d->Image(), d->Active ? 0 : 1, margin, {POINT{shown.Size.cx / 2, margin + 3}});
     const TRect close = d->ButtonByCode(HTCLOSE)->Rect;
-    EXPECT_EQ(shown.Pixel(margin + (close.Left + close.Right) / 2, margin + (close.Top + close.Bottom) / 2) >> 24,
-              255u);
+    EXPECT_EQ(shown.Pixel((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2) >> 24, 255u);
 }
 
 // A dialog whose border window was hidden gets it back, and its region, at its next frame
@@ -1029,7 +1043,7 @@ TEST_F(DialogHook, CaptionHeightAndTitleFadesFollowTheSkinAndTheManager)
             ASSERT_EQ(d->BorderForm != nullptr, borders);
             if (borders) {
                 EXPECT_EQ(d->CaptionHeight(), manager->SkinData.TitleHeight);
-                EXPECT_EQ(d->TitleBottom(), manager->SkinData.TitleHeight);
+                EXPECT_EQ(d->TitleBottom(), d->Margins().Top + manager->SkinData.TitleHeight);
             }
             d->SetHotButton(HTCLOSE, true);
             EXPECT_EQ(TitleAnimationWindowCount(), glowing ? 1 : 0) << borders << glowing;

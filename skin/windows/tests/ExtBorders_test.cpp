@@ -106,11 +106,11 @@ TEST_F(ExtBorders, BorderWindowStylesPlaceRegionAndHitCodes)
     EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
               WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
     EXPECT_TRUE(IsWindowVisible(border));
-    // Around the form's image (the skin's title one row lower than the system's caption and
-    // frame: the image starts a row lower than the window).
+    // The form's image, its frame inside the margins (the skin's title one row lower than the
+    // system's caption and frame: the frame starts a row lower than the window).
     const RECT f = WindowRectOf(wnd), b = WindowRectOf(border);
-    ASSERT_EQ(provider->ImageOffset().x, 0);
-    ASSERT_EQ(provider->ImageOffset().y, -1);
+    ASSERT_EQ(provider->ImageOffset().x, Margin);
+    ASSERT_EQ(provider->ImageOffset().y, Margin - 1);
     EXPECT_EQ(b.left, f.left - Margin);
     EXPECT_EQ(b.top, f.top + 1 - Margin);
     EXPECT_EQ(b.right, f.right + Margin);
@@ -293,7 +293,7 @@ TEST_F(ExtBorders, BorderFollowsHideShowMaximiseAndRaiseAndAlphaBlend)
         skintest::ProbePiece(skintest::ProbeImage("ProbeShadow", "GLOBALINFO", "EXBORDER"), 0, 3));
     EXPECT_EQ(last.Pixel(5, last.Size.cy / 2) & 0xFFFFFF,
               (GetRValue(left) << 16) | (GetGValue(left) << 8) | GetBValue(left));
-    const COLORREF inside = provider->FormImage()->Canvas().Pixel(1, 40);
+    const COLORREF inside = provider->FormImage()->Canvas().Pixel(Margin + 1, Margin + 40);
     EXPECT_EQ(last.Pixel(Margin + 1, Margin + 40),
               0xFF000000u | (GetRValue(inside) << 16) | (GetGValue(inside) << 8) | GetBValue(inside));
     // Over the form's client part the border is clear, wherever the border is stacked.
@@ -541,6 +541,27 @@ TEST_F(ExtBorders, HideAnimationFadesACopyOutOnTheTimer)
     g->Hide();
     EXPECT_FALSE(IsWindow(first));
     EXPECT_NE(AnimationWindow, first);
+    ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 3000));
+
+    // A form freed while it is shown: its image as it is (the shadow with it, the left margin's
+    // middle the shadow's left piece) fades out at the border window's place.
+    TForm* freed = NewSkinnedForm();
+    const RECT placed = WindowRectOf(provider->BorderWindow());
+    const TBitmap* image = provider->FormImage();
+    const SIZE size{image->Width(), image->Height()};
+    rec.Clear();
+    freed->Free();
+    const HWND gone = AnimationWindow;
+    ASSERT_NE(gone, nullptr);
+    const RECT copyRect = WindowRectOf(gone);
+    EXPECT_TRUE(EqualRect(&copyRect, &placed));
+    const std::vector<TLayeredCall> calls = rec.CallsFor(gone);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(std::make_pair(calls[0].Size.cx, calls[0].Size.cy), std::make_pair(size.cx, size.cy));
+    const COLORREF left = static_cast<COLORREF>(
+        skintest::ProbePiece(skintest::ProbeImage("ProbeShadow", "GLOBALINFO", "EXBORDER"), 0, 3));
+    EXPECT_EQ(calls[0].Pixel(5, size.cy / 2) & 0xFFFFFF,
+              (GetRValue(left) << 16) | (GetGValue(left) << 8) | GetBValue(left));
     ASSERT_TRUE(PumpUntil([&] { return AnimationWindow == nullptr; }, 3000));
 }
 

@@ -360,7 +360,7 @@ TEST_F(SkinnedMDIMenu, AMaximisedChildsIconLeadsTheMenuLineAndTheItemsFollowIt)
 
     Maximise(child);
     // Square, the menu line's height less 2, inside the place of the child's window menu.
-    const int size = provider->MDIIconWidth(), y = provider->MenuLineTop() + 1;
+    const int size = provider->MDIIconWidth(), y = provider->MenuLineOrigin().y + 1;
     ASSERT_GT(size, 8);
     ASSERT_LE(size, provider->MenuHeight() - 2);
     TPicture icon(size, size);
@@ -391,7 +391,8 @@ TEST_F(SkinnedMDIMenu, AMaximisedChildsIconLeadsTheMenuLineAndTheItemsFollowIt)
     // Drawn over the menu line as painted before the icon.
     TPicture system(size, size);
     ASSERT_NE(provider->MenuLineBackground(), nullptr);
-    BitBlt(system.DC(), 0, 0, size, size, provider->MenuLineBackground()->Canvas().Handle(), x, 1, SRCCOPY);
+    BitBlt(system.DC(), 0, 0, size, size, provider->MenuLineBackground()->Canvas().Handle(),
+           x - provider->MenuLineOrigin().x, 1, SRCCOPY);
     DrawIconEx(system.DC(), 0, 0, fallback, size, size, 0, nullptr, DI_NORMAL);
     EXPECT_EQ(Differences(x, y, size, system), 0);
 }

@@ -84,7 +84,7 @@ inline void ExpectTranslucentShadowFrame(const TLayeredCall& shown, TBitmap* own
     };
     const int cx = shown.Size.cx / 2, cy = shown.Size.cy / 2;
     EXPECT_EQ(shown.Pixel(5, cy), translucent(3));
-    EXPECT_EQ(GetPixel(ownerImage->Canvas().Handle(), 1, cy - margin), colour(4));
+    EXPECT_EQ(GetPixel(ownerImage->Canvas().Handle(), margin + 1, cy), colour(4));
     std::vector<POINT> frame{{margin + 1, cy}, {shown.Size.cx - margin - 2, cy}, {cx, shown.Size.cy - margin - 2}};
     frame.insert(frame.end(), more);
     for (const POINT p : frame)

@@ -55,20 +55,35 @@ protected:
     }
 };
 
+// Beside its border window the form's image holds the extended border: 32 bits, the window's
+// size grown by the skin's wider frame and higher title and by the shadow margins (a row more
+// under a menu line), the frame and title inside the margins; every value that places something
+// in the image counts the margins, and the border window is the image's size.
 TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)
 {
     const int caption = GetSystemMetrics(SM_CYCAPTION);
     struct {
         const char* skin;
         int borderWidth, titleHeight, margin, sideDiff, topDiff;
+        bool menu;
     } const table[] = {
         // Against the form's system frame (4) and caption: the title holds the top frame.
-        {"ProbeShadow", 4, 22, 10, 0, 22 - caption - 4},
-        {"ProbeShadowTall", 6, 28, 7, 2, 28 - caption - 4},
+        {"ProbeShadow", 4, 22, 10, 0, 22 - caption - 4, false},
+        {"ProbeShadowTall", 6, 28, 7, 2, 28 - caption - 4, true},
     };
     for (const auto& t : table) {
         UseSkin(t.skin);
-        NewSkinnedForm();
+        TForm* f = NewSkinnedForm(bsSizeable, false);
+        if (t.menu) {
+            auto* menu = new TMainMenu(f);
+            auto* item = new TMenuItem(f);
+            item->SetCaption("Datei");
+            menu->Items()->Add(item);
+            f->SetMenu(menu);
+        }
+        provider->GripMode = gmRightBottom;
+        f->Show();
+        Pump();
         TvxBorderForm* border = provider->BorderForm();
         ASSERT_NE(border, nullptr) << t.skin;
         EXPECT_EQ(SkinBorderWidth(border), t.borderWidth) << t.skin;
@@ -78,6 +93,45 @@ TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)
         EXPECT_EQ(FrameWidth(wnd, border, true), t.borderWidth) << t.skin;
         const TRect m = provider->ShadowMargins();
         EXPECT_EQ((std::vector<int>{m.Left, m.Top, m.Right, m.Bottom}), std::vector<int>(4, t.margin)) << t.skin;
+
+        provider->RefreshBorder(255);
+        TBitmap* image = provider->FormImage();
+        const RECT w = WindowRectOf(wnd);
+        const int width = w.right - w.left + 2 * t.sideDiff + 2 * t.margin;
+        const int height = w.bottom - w.top + t.sideDiff + t.topDiff + 2 * t.margin + (t.menu ? 1 : 0);
+        EXPECT_EQ(image->PixelFormat(), pf32bit) << t.skin;
+        EXPECT_EQ(std::make_pair(image->Width(), image->Height()), std::make_pair(width, height)) << t.skin;
+        EXPECT_EQ(provider->SkinnedWidth(), width) << t.skin;
+        EXPECT_EQ(WindowRectOf(border->Handle()).right - WindowRectOf(border->Handle()).left, width) << t.skin;
+        EXPECT_EQ(WindowRectOf(border->Handle()).bottom - WindowRectOf(border->Handle()).top, height) << t.skin;
+        EXPECT_EQ(provider->ImageOffset().x, t.margin + t.sideDiff) << t.skin;
+        EXPECT_EQ(provider->ImageOffset().y, t.margin + t.topDiff) << t.skin;
+        EXPECT_EQ(provider->TitleBottom(), t.margin + t.titleHeight) << t.skin;
+        // The client area below the title and the menu bar (SM_CYMENU rows), inside the frame;
+        // skin commands 95 and 34 answer the same offsets.
+        const int cx = t.margin + t.borderWidth, cy = t.margin + t.titleHeight + (t.menu ? GetSystemMetrics(SM_CYMENU) : 0);
+        EXPECT_EQ(provider->ClientOffsetX(), cx) << t.skin;
+        EXPECT_EQ(provider->ClientOffsetY(), cy) << t.skin;
+        EXPECT_EQ(SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdClientOffsetQuery), 0), MAKELONG(cx, cy));
+        TsBackgroundInfo info;
+        SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdGetBGInfo), reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(std::make_pair(info.Offset.X, info.Offset.Y), std::make_pair(cx, cy)) << t.skin;
+        // The grip in the bottom-right corner inside frame and margin, the icon right of the left
+        // frame, both on the screen where the border window shows them.
+        const TRect grip = provider->GripRect();
+        EXPECT_EQ(std::make_pair(grip.Right, grip.Bottom),
+                  std::make_pair(width - t.margin - t.borderWidth - 1, height - t.margin - t.borderWidth - 1))
+            << t.skin;
+        const TRect icon = provider->TitleIconRect();
+        EXPECT_EQ(icon.Left, t.margin + t.borderWidth + manager->SkinData.BILeft) << t.skin;
+        EXPECT_GE(icon.Top, t.margin) << t.skin;
+        POINT o;
+        provider->FormOrigin(o);
+        EXPECT_EQ(o.x, w.left - t.margin - t.sideDiff) << t.skin;
+        const POINT onIcon{o.x + (icon.Left + icon.Right) / 2, o.y + (icon.Top + icon.Bottom) / 2};
+        EXPECT_EQ(border->HitTest(onIcon), HTSYSMENU) << t.skin;
+        EXPECT_EQ(testrig::ScreenPixel(onIcon.x, onIcon.y), ImagePixel(image, onIcon.x - o.x, onIcon.y - o.y))
+            << t.skin;
         provider->Form()->Free();
     }
     // Without a border window there is nothing to compare.
@@ -126,7 +180,9 @@ TEST_F(ProviderBorder, TheSkinsTitleIsWholeOnTheScreenAndTheClientAreaStartsBelo
         POINT o, client{0, 0};
         provider->FormOrigin(o);
         ClientToScreen(wnd, &client);
-        int top = o.y + title; // the title's bottom on the screen
+        // The title below the image's top shadow margin.
+        const int t = provider->ShadowMargins().Top;
+        int top = o.y + t + title; // the title's bottom on the screen
         if (row.menu) {
             // The menu bar (one row) right below the title, in the form's own window.
             RECT item{};
@@ -139,15 +195,15 @@ TEST_F(ProviderBorder, TheSkinsTitleIsWholeOnTheScreenAndTheClientAreaStartsBelo
             EXPECT_LE(item.bottom, top) << row.skin;
         }
         EXPECT_EQ(client.y, top) << row.skin;
-        for (int y = 0; y < title; ++y) {
+        for (int y = t; y < t + title; ++y) {
             const POINT p{o.x + x, o.y + y};
             EXPECT_EQ(testrig::ScreenPixel(p.x, p.y), ImagePixel(image, x, y)) << row.skin << " row " << y;
             EXPECT_EQ(WindowFromPoint(p), border->Handle()) << row.skin << " row " << y;
-            EXPECT_EQ(border->HitTest(p), y < row.band ? HTTOP : HTCAPTION) << row.skin << " row " << y;
+            EXPECT_EQ(border->HitTest(p), y - t < row.band ? HTTOP : HTCAPTION) << row.skin << " row " << y;
         }
         // The client area's first row is the client background, not the title's.
         const COLORREF background = ImagePixel(image, x, provider->ClientOffsetY());
-        EXPECT_NE(background, ImagePixel(image, x, title - 1)) << row.skin;
+        EXPECT_NE(background, ImagePixel(image, x, t + title - 1)) << row.skin;
         EXPECT_EQ(testrig::ScreenPixel(o.x + x, client.y), background) << row.skin;
         EXPECT_EQ(WindowFromPoint(POINT{o.x + x, client.y}), wnd) << row.skin;
         EXPECT_EQ(testrig::HitCodeAt(wnd, POINT{o.x + x, client.y}), HTCLIENT) << row.skin;
@@ -173,6 +229,23 @@ TEST_F(ProviderBorder, TheRealMouseReachesTheSkinsHigherTitle)
     Pump();
     ASSERT_TRUE(RealMouse(ButtonPoint(HTCLOSE), "click 1"));
     EXPECT_TRUE(testrig::PumpUntil([&] { return !f->Visible(); }, 5000));
+}
+
+// WM_PRINT of a form beside its border window gives its whole image from the DC's origin: the
+// shadow, the frame and title, and the client area at its offset in the image.
+TEST_F(ProviderBorder, PrintingAFormBesideItsBorderGivesTheWholeImage)
+{
+    NewSkinnedForm();
+    provider->FlagImageChanged();
+    provider->PaintAll();
+    TBitmap* image = provider->FormImage();
+    const int w = image->Width(), h = image->Height();
+    std::unique_ptr<TBitmap> printed = CreateBmp32(w, h);
+    SendMessageA(wnd, WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas().Handle()), PRF_NONCLIENT | PRF_CLIENT);
+    const int cx = provider->ClientOffsetX(), cy = provider->ClientOffsetY();
+    for (const POINT p : {POINT{3, h / 2}, POINT{w / 2, 3}, POINT{w / 2, provider->TitleBottom() - 2},
+                          POINT{cx + 5, cy + 5}, POINT{w / 2, h - 3}})
+        EXPECT_EQ(ImagePixel(printed.get(), p.x, p.y), ImagePixel(image, p.x, p.y)) << p.x << "," << p.y;
 }
 
 TEST_F(ProviderBorder, AMaximisedFormReachesOverTheWorkAreaAsTheSkinsTitleSays)
@@ -234,10 +307,13 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheBorderWindowShowsTheWholeImageWithI
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
     EXPECT_EQ(shown.Alpha, 200);
-    // The image is the form's grown by the skin's frame and title against the system's.
+    // The image is the form's grown by the skin's frame and title against the system's and by the
+    // margins, given from its top-left corner.
     const POINT offset = provider->ImageOffset();
-    EXPECT_EQ(shown.Size.cx, f->Width() + 2 * offset.x + 2 * Margin);
-    EXPECT_EQ(shown.Size.cy, f->Height() + offset.y + offset.x + 2 * Margin);
+    EXPECT_EQ(shown.Size.cx, f->Width() + 2 * (offset.x - Margin) + 2 * Margin);
+    EXPECT_EQ(shown.Size.cy, f->Height() + (offset.y - Margin) + (offset.x - Margin) + 2 * Margin);
+    EXPECT_EQ(shown.Size.cx, provider->FormImage()->Width());
+    EXPECT_EQ(shown.Size.cy, provider->FormImage()->Height());
     // The shadow's left piece beside the form; the form's frame is the shadow image's too (its
     // middle), not the FORM section's border: the border shows it on every side with the
     // shadow's alpha.
@@ -280,9 +356,9 @@ TEST_F(ProviderBorder, InLayeredBorderModeTheTitleKeepsTheShadowsAlphaWhereNothi
     ASSERT_EQ(calls.size(), 1u);
     const TLayeredCall& shown = calls[0];
     constexpr int Margin = 10;
-    const auto alphaAt = [&](int x, int y) { return shown.Pixel(Margin + x, Margin + y) >> 24; };
+    const auto alphaAt = [&](int x, int y) { return shown.Pixel(x, y) >> 24; };
     // The title's middle, between the caption and the buttons: the shadow's alpha.
-    EXPECT_EQ(alphaAt(f->Width() / 2, 3), 0x80u);
+    EXPECT_EQ(alphaAt(Margin + f->Width() / 2, Margin + 3), 0x80u);
     // The close button and at least one pixel of the caption: opaque.
     const TRect close = provider->ButtonByCode(HTCLOSE)->Rect;
     EXPECT_EQ(alphaAt((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2), 255u);
@@ -345,13 +421,15 @@ TEST_F(ProviderBorder, TheMDIAreaOfAMainFormWithExtendedBordersLeavesItsFrame)
     const int state = provider->FormActive() ? 1 : 0;
     const COLORREF right = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(frame, state, 5)));
     const COLORREF bottom = static_cast<COLORREF>(ColorToRGB(skintest::ProbePiece(frame, state, 7)));
-    EXPECT_EQ(ImagePixel(image, w - 2, h / 2), right);
-    EXPECT_EQ(ImagePixel(image, w / 2, h - 2), bottom);
+    // (Inside the shadow margins.)
+    const TRect m = provider->ShadowMargins();
+    EXPECT_EQ(ImagePixel(image, w - m.Right - 2, h / 2), right);
+    EXPECT_EQ(ImagePixel(image, w / 2, h - m.Bottom - 2), bottom);
     // On the screen the border window shows the frame.
     RedrawWindow(main->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
     Pump();
-    EXPECT_EQ(testrig::ScreenPixel(origin.x + w - 2, origin.y + h / 2), right);
-    EXPECT_EQ(testrig::ScreenPixel(origin.x + w / 2, origin.y + h - 2), bottom);
+    EXPECT_EQ(testrig::ScreenPixel(origin.x + w - m.Right - 2, origin.y + h / 2), right);
+    EXPECT_EQ(testrig::ScreenPixel(origin.x + w / 2, origin.y + h - m.Bottom - 2), bottom);
 }
 
 TEST_F(ProviderBorder, TheFramesSettingsAreReadFromADescription)
@@ -495,8 +573,9 @@ TEST_F(ProviderBorder, TheTitleStripIsKeptAsPaintedBeforeTheButtons)
     ASSERT_NE(title, nullptr);
     TBitmap* image = provider->FormImage();
     EXPECT_EQ(title->Width(), image->Width());
-    EXPECT_EQ(title->Height(), provider->CaptionHeight(true)); // the border window has no frame of its own
-    for (const POINT p : {POINT{3, 3}, POINT{image->Width() / 2, provider->CaptionHeight(true) - 1}})
+    // Down to the title's bottom (the border window has no frame of its own), below the margin.
+    EXPECT_EQ(title->Height(), provider->ShadowMargins().Top + provider->CaptionHeight(true));
+    for (const POINT p : {POINT{3, 3}, POINT{image->Width() / 2, provider->TitleBottom() - 1}})
         EXPECT_EQ(GetPixel(title->Canvas().Handle(), p.x, p.y), ImagePixel(image, p.x, p.y)) << p.x;
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/FormReader.h"
@@ -167,6 +168,11 @@ TEST_F(TitleBar, ButtonStatesFollowTheMouse)
         // The mouse elsewhere in the title: back to normal.
         EXPECT_EQ(HitCodeAt(wnd, Centre(wnd, TRect{150, 2, 160, 12})), HTCAPTION);
         EXPECT_EQ(provider->ButtonByCode(code)->State, 0);
+        EXPECT_EQ(ButtonPixel(code), Piece("Probe", image, 0)) << code;
+        // Hot again, then straight onto the sizing border above it: back to normal too.
+        EXPECT_EQ(HitCodeAt(wnd, Centre(wnd, r)), code);
+        EXPECT_EQ(HitCodeAt(wnd, Centre(wnd, TRect{r.Left, 0, r.Right, 2})), HTTOP);
+        EXPECT_EQ(provider->ButtonByCode(code)->State, 0) << code;
         EXPECT_EQ(ButtonPixel(code), Piece("Probe", image, 0)) << code;
     }
 }
@@ -406,6 +412,21 @@ TEST_F(TitleBar, TheCaptionStaysInsideItsRectangle)
     EXPECT_LT(ink.back(), right);
     EXPECT_GE(ink.front(), r.Left);
     EXPECT_LE(ink.front(), r.Left + 3);
+    // A short one, centred and right-aligned without an added title: its width counts the 4
+    // pixels before the (empty) added title.
+    form()->SetCaption("Kasse");
+    provider->SetCaptionAlignment(taLeftJustify);
+    Pump();
+    const int bearing = InkColumns(wnd, TitleBottom(), TitleFont(true)).front() - r.Left;
+    const int whole = provider->FormImage()->Canvas().TextWidth("Kasse") + 4;
+    for (const auto& [alignment, start] : {std::pair{taCenter, r.Left + (r.Right - r.Left - whole) / 2},
+                                           std::pair{taRightJustify, r.Right - whole}}) {
+        provider->SetCaptionAlignment(alignment);
+        Pump();
+        ink = InkColumns(wnd, TitleBottom(), TitleFont(true));
+        ASSERT_FALSE(ink.empty());
+        EXPECT_EQ(ink.front(), start + bearing) << alignment;
+    }
 }
 
 TEST_F(TitleBar, TheAddedTitleFollowsTheCaptionWhenThereIsRoom)
