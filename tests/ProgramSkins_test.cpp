@@ -574,8 +574,9 @@ TEST_F(ProgramSkins, ASkinnedPanelAnswersQuestionsFromOutsideAndRefusesPointerCo
     };
     // The main window's skin provider answers as well: 4 itself, 7 skinned, 19 the FORM section
     // has no gradient, 21 its colour, 95 where the client area starts in its image: inside the
-    // skin's frame and below its title and the menu line (the program's skins have extended
-    // borders, BORDERWIDTH 4 and TITLEHEIGHT 24, whatever the window's own frame and caption).
+    // built-in shadow's margins (left 11, top 7), the skin's frame and below its title and the
+    // menu line (the program's skins have extended borders, BORDERWIDTH 4 and TITLEHEIGHT 24,
+    // whatever the window's own frame and caption).
     const auto askMain = [&](WORD command) {
         return SendMessageA(main, skinCommand, static_cast<WPARAM>(command) << 16, 0);
     };
@@ -588,7 +589,7 @@ TEST_F(ProgramSkins, ASkinnedPanelAnswersQuestionsFromOutsideAndRefusesPointerCo
     POINT client{0, 0};
     ClientToScreen(main, &client);
     const int menuLine = client.y - frame.top - (client.x - frame.left) - GetSystemMetrics(SM_CYCAPTION);
-    EXPECT_EQ(askMain(95), MAKELONG(4, 24 + menuLine));
+    EXPECT_EQ(askMain(95), MAKELONG(11 + 4, 7 + 24 + menuLine));
     // 7: skinned; 19: the PANEL section has a gradient; 21: the section's colour.
     EXPECT_EQ(ask(7, 0), 1);
     EXPECT_EQ(ask(19, 0), 1);

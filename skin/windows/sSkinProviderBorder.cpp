@@ -94,6 +94,8 @@ void TsSkinProvider::UpdateExtBorders(bool allow)
     // The window's region follows: its menu line and client area beside a border window, else
     // the skin's outline.
     rgnChanged_ = true;
+    // The image holds the shadow's alpha beside a border window: 32 bits, else 24.
+    if (TBitmap* image = FormImage()) image->SetPixelFormat(want ? pf32bit : pf24bit);
     if (want) {
         borderForm_ = new TvxBorderForm(*this);
         FlagImageChanged();

@@ -397,6 +397,25 @@ TEST_F(SkinnedMDIMenu, AMaximisedChildsIconLeadsTheMenuLineAndTheItemsFollowIt)
     EXPECT_EQ(Differences(x, y, size, system), 0);
 }
 
+// Beside a border window the child's icon stands right of the skin's frame (BORDERWIDTH 6 of
+// ProbeShadowTall against the system's 4), inside the shadow margin.
+TEST_F(SkinnedMDIMenu, BesideABorderWindowTheChildsIconStandsRightOfTheSkinsFrame)
+{
+    manager->SetSkinName("ProbeShadowTall");
+    ExtendedBordersWithoutAnimations(manager);
+    MessageHost::Pump(50);
+    ASSERT_NE(provider->BorderForm(), nullptr);
+    const COLORREF red = RGB(200, 10, 30);
+    TForm* child = NewChild(main, 1, true);
+    child->SetIcon(SolidIcon(16, red));
+    Maximise(child);
+    const int size = provider->MDIIconWidth(), y = provider->MenuLineOrigin().y + 1;
+    ASSERT_GT(size, 8);
+    TPicture icon(size, size);
+    FillDC(icon.DC(), TRect{0, 0, size, size}, static_cast<TColor>(red));
+    EXPECT_EQ(Differences(provider->ShadowMargins().Left + 6 + 1, y, size, icon), 0);
+}
+
 TEST_F(SkinnedMDIMenu, TheChildsButtonsOfTheMenuLineActOnTheActiveChild)
 {
     // The small images (12 x 12 in the probe skin); the line does not place them.
