@@ -67,10 +67,10 @@ inline uint32_t ShownShadowPixel(uint32_t argb)
     return alpha << 24 | (argb & 0xFFFFFF);
 }
 
-// A layered border window's picture (`margin` around its owner's image) under the
-// ProbeShadowLayered skin with shadows of alpha 0x80: the shadow's left piece beside the owner;
-// the owner's image (at its left edge, halfway down) the shadow's middle, which the picture shows
-// translucent on the owner's left, right and bottom frame and at the further points given.
+// A layered border window's picture (the owner's image, `margin` its shadow margins) under the
+// ProbeShadowLayered skin with shadows of alpha 0x80: the shadow's left piece in the margin; the
+// frame (at its left edge, halfway down) the shadow's middle, which the picture shows translucent
+// on the owner's left, right and bottom frame and at the further points given.
 inline void ExpectTranslucentShadowFrame(const TLayeredCall& shown, TBitmap* ownerImage, int state, int margin,
                                          std::initializer_list<POINT> more = {})
 {
@@ -84,7 +84,8 @@ inline void ExpectTranslucentShadowFrame(const TLayeredCall& shown, TBitmap* own
     };
     const int cx = shown.Size.cx / 2, cy = shown.Size.cy / 2;
     EXPECT_EQ(shown.Pixel(5, cy), translucent(3));
-    EXPECT_EQ(GetPixel(ownerImage->Canvas().Handle(), margin + 1, cy), colour(4));
+    // The owner's image itself holds the frame as shown (the border window shows it as it is).
+    EXPECT_EQ(static_cast<const uint32_t*>(ownerImage->ScanLine(cy))[margin + 1], translucent(4));
     std::vector<POINT> frame{{margin + 1, cy}, {shown.Size.cx - margin - 2, cy}, {cx, shown.Size.cy - margin - 2}};
     frame.insert(frame.end(), more);
     for (const POINT p : frame)
