@@ -298,7 +298,9 @@ void TvxScrollWnd::WndProc(TMessage& m)
     default:
         break;
     }
-    const bool skinned = SkinData && ManagerActive();
+    // The bars are skinned while the link's section is in the skin, as the frame is: without it
+    // every message goes on to the window, which keeps its own bars.
+    const bool skinned = SkinData && SkinData->Skinned();
     if (!skinned) {
         if (m.Msg == SM_VELOCONCMD && HIWORD(m.WParam) == cmdSkinChanged && FromManager(m.LParam))
             SkinData->UpdateIndexes();

@@ -396,7 +396,10 @@ void TvxTabControlWnd::ReattachScroller()
 {
     if (!SkinData->Skinned()) return;
     SpinWnd.reset();
-    if (const HWND scroller = FindWindowExA(CtrlHandle, nullptr, UPDOWN_CLASSA, nullptr))
+    // Inside a skinned dialog the window hook adapts the scroller before its tab control: a
+    // second adapter over that one would pass each message to itself without end.
+    const HWND scroller = FindWindowExA(CtrlHandle, nullptr, UPDOWN_CLASSA, nullptr);
+    if (scroller && !AskWindow(scroller, cmdIsSkinned))
         SpinWnd.reset(CreateAdapter<TvxSpinWnd>(scroller, nullptr, Manager(), "UPDOWNBTN", false));
 }
 

@@ -7,7 +7,7 @@
 // manager's fixed tab indexes); TCS_BUTTONS tabs take "TOOLBUTTON", TCS_FLATBUTTONS ones
 // "BUTTON". There is no hot tab. The text of left tabs runs upwards, that of right tabs
 // downwards. A scroller of the tabs ("msctls_updown32" child) gets a TvxSpinWnd with
-// "UPDOWNBTN".
+// "UPDOWNBTN", unless it is skinned already (in a skinned dialog the window hook adapts it).
 //
 //   auto* tabs = CreateAdapter<TvxTabControlWnd>(tab, nullptr, manager, "", true);  // PAGECONTROL
 //   auto* pages = CreateAdapter<TvxPageControlWnd>(tab, nullptr, manager, "", true);
@@ -59,7 +59,8 @@ class TvxTabControlWnd : public TvxMainWnd {
     // One tab into target, offset moving the control's coordinates into the target's.
     void DrawTab(int index, int state, TBitmap* target, POINT offset);
     void DrawSelectedTab(int index, int state, HDC dc);
-    // The scroller's adapter made again (none without the scroller).
+    // The scroller's adapter made again (none without the scroller, or when another adapter
+    // skins it).
     void ReattachScroller();
 
     template <class T>

@@ -29,6 +29,7 @@
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxSBAnimation.h"
 #include "skin/windows/vxSpinWnd.h"
+#include "skin/windows/vxTabWnd.h"
 #include "tests/support/GlowingPlatform.h"
 #include "tests/support/HandleCount.h"
 #include "tests/support/LayeredRecorder.h"
@@ -189,6 +190,22 @@ BOOL CALLBACK CountListsBarsAndCombos(HWND child, LPARAM count)
                            lstrcmpiA(cls, "ComboBox") == 0))
         ++*reinterpret_cast<int*>(count);
     return TRUE;
+}
+
+// The id of the single-line tab control that FillTabs gives more tabs than fit, so that it makes
+// its scroller (an "msctls_updown32" child) before the dialog is shown.
+constexpr int CrowdedTabsId = 202;
+INT_PTR CALLBACK FillTabs(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG)
+        for (int i = 0; i < 10; ++i) {
+            std::string text = "Seite " + std::to_string(i + 1);
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text.data();
+            SendMessageA(GetDlgItem(wnd, CrowdedTabsId), TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        }
+    return TDialogTemplate::Proc(wnd, msg, wParam, lParam);
 }
 
 HRESULT WINAPI ComposedDesktop(BOOL* on)
@@ -444,7 +461,8 @@ TEST_F(DialogHook, ChildrenGetTheAdaptersOfTheirClassAndStyle)
         t.Item(rows[k].cls, L"", rows[k].style, static_cast<int>(100 + k), 2, static_cast<short>(2 + k % 4), 40, 12);
     // A simple combo box's list (a "ComboLBox" child).
     t.Item(L"COMBOBOX", L"", CBS_SIMPLE, 201, 60, 40, 60, 40);
-    const HWND wnd = t.Open();
+    t.Item(L"SysTabControl32", L"", 0, CrowdedTabsId, 125, 40, 50, 20);
+    const HWND wnd = t.Open(nullptr, FillTabs);
     opened.push_back(wnd);
     MessageHost::Pump(50);
     TvxDialogWnd* d = DialogAdapterOf(wnd);
@@ -467,6 +485,29 @@ TEST_F(DialogHook, ChildrenGetTheAdaptersOfTheirClassAndStyle)
     // The list keeps the hook's adapter (the combo box's adapter makes no second one: both going
     // with the dialog would leave the list a freed window procedure).
     EXPECT_EQ(describe(list), "TvxEditWnd COMBOBOX dlg");
+    // The tab control's scroller too keeps the hook's adapter (adapted before its parent), also
+    // through the tab control's erases, and that adapter passes messages on to the window's own
+    // procedure: a second adapter over it would pass each message to itself without end.
+    const HWND tabs = GetDlgItem(wnd, CrowdedTabsId);
+    const HWND scroller = FindWindowExA(tabs, nullptr, UPDOWN_CLASSA, nullptr);
+    ASSERT_NE(scroller, nullptr);
+    RedrawWindow(tabs, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(describe(tabs), "TvxTabControlWnd PAGECONTROL dlg");
+    EXPECT_EQ(dynamic_cast<TvxTabControlWnd*>(GetAdapterOfWindow(tabs))->SpinWnd, nullptr);
+    EXPECT_EQ(describe(scroller), "TvxSpinWnd SPEEDBUTTON_SMALL dlg");
+    EXPECT_EQ(Ask(scroller, cmdIsSkinned), 1);
+    EXPECT_NE(GetAdapterOfWindow(scroller)->OldWndProc,
+              reinterpret_cast<WNDPROC>(GetWindowLongPtrA(scroller, GWLP_WNDPROC)));
+    // A click on its right half scrolls the tabs by one: the second stands where the first stood.
+    RECT first{}, second{}, s{};
+    SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(second.left, first.right);
+    GetClientRect(scroller, &s);
+    SendMessageA(scroller, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s.right * 3 / 4, s.bottom / 2));
+    SendMessageA(scroller, WM_LBUTTONUP, 0, MAKELPARAM(s.right * 3 / 4, s.bottom / 2));
+    SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(second.left, first.left);
     EXPECT_FALSE(d->SkipClientPaint) << "the dialog has edits";
     // An edit is adapted only while it is visible.
     const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD, 5, 5, 40, 12, wnd, nullptr, nullptr, nullptr);

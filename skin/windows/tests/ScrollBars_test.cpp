@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gui/StdCtrls.h"
 #include "skin/engine/vxFastBitmaps.h"
+#include "skin/windows/sVclUtils.h"
 #include "skin/windows/tests/ProbeRig.h"
 #include "skin/windows/vxEditWnd.h"
 #include "skin/windows/vxSBUtils.h"
@@ -219,6 +221,47 @@ TEST_F(ScrollBars, HitCodesFollowTheBarItsStateAndTheTopLevelCorner)
     GetHScrollRect(a, list, h);
     EXPECT_NE(HitAt(list, POINT{VBar(a).left + 2, h.top + 2}), HTBOTTOMRIGHT);
     delete b;
+    delete a;
+}
+
+// Under a skin without the adapter's section the window keeps its own bars: the adapter leaves
+// its style alone, their messages reach the window's own procedure, and they look as those of a
+// list without an adapter.
+TEST_F(ScrollBars, WithoutItsSectionInTheSkinAnAdapterLeavesTheBarsToTheWindow)
+{
+    SetCursorPos(0, 0);
+    const HWND list = NewList(), plain = NewList(0, 165, 10, 120, 200);
+    // The adapter switches its window's visual theme off: the plain list's too.
+    CallSetWindowTheme(plain, L" ", L" ");
+    testrig::TMessageSpy spy(list, [](UINT msg) { return msg == WM_NCHITTEST || msg == WM_STYLECHANGING; });
+    TvxEditWnd* a = CreateAdapter<TvxEditWnd>(list, nullptr, manager, "LISTBOX", true); // not in the skin
+    ASSERT_EQ(a->SkinData->SkinIndex, -1);
+    EXPECT_EQ(SendSkinCommand(list, cmdIsSkinned, 0), 0);
+    const auto bar = [](HWND wnd) {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof info;
+        GetScrollBarInfo(wnd, OBJID_VSCROLL, &info);
+        return info.rcScrollBar;
+    };
+    const RECT v = bar(list), p = bar(plain);
+    ASSERT_EQ(std::make_pair(v.right - v.left, v.bottom - v.top), std::make_pair(p.right - p.left, p.bottom - p.top));
+    EXPECT_EQ(HitAt(list, POINT{(v.left + v.right) / 2, (v.top + v.bottom) / 2}), HTVSCROLL);
+    EXPECT_EQ(spy.Count(WM_NCHITTEST), 1);
+    EXPECT_EQ(spy.Count(WM_STYLECHANGING), 0);
+    RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(50);
+    const auto shot = [](const RECT& r) {
+        TBitmap b(r.right - r.left, r.bottom - r.top);
+        const HDC screen = GetDC(nullptr);
+        BitBlt(b.Canvas().Handle(), 0, 0, b.Width(), b.Height(), screen, r.left, r.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x)
+                pixels.push_back(b.Canvas().Pixel(x, y));
+        return pixels;
+    };
+    EXPECT_EQ(shot(v), shot(p));
     delete a;
 }
 
