@@ -234,3 +234,27 @@ TEST_F(MemoUpdateTest, LinesDeletedAtTheStartOfARichEditWaitForTheEndAndKeepTheC
         EXPECT_EQ(FirstVisible(log->Handle()), FirstVisible(reference->Handle())) << trimmedLast;
     }
 }
+
+// Made anew, a memo (a rich edit too) comes back empty, also when its text was set while it had
+// its window; a later re-creation of its window (a border change) keeps its text again; made
+// anew during an update, the lines collected before do not come when the update ends.
+TEST_F(MemoUpdateTest, AMemoMadeAnewComesBackEmptyAndOnlyThen)
+{
+    for (TCustomMemo* memo :
+         {static_cast<TCustomMemo*>(Make<TMemo>(0)), static_cast<TCustomMemo*>(Make<TRichEdit>(320))}) {
+        SCOPED_TRACE(memo->ClassName());
+        memo->SetText("Kopf\r\n");
+        memo->ClearAnew();
+        EXPECT_EQ(WindowText(memo->Handle()), "");
+        memo->Lines().Add("neu");
+        memo->SetBorderStyle(bsNone);
+        EXPECT_EQ(WindowText(memo->Handle()), "neu\r\n");
+        {
+            TStringsUpdate update(memo->Lines());
+            memo->Lines().Add("verworfen");
+            memo->ClearAnew();
+            memo->Lines().Add("danach");
+        }
+        EXPECT_EQ(WindowText(memo->Handle()), "danach\r\n");
+    }
+}

@@ -147,16 +147,22 @@ TEST_F(UiWindows, RegisterMonitorShowsTheWholeOfALongLog)
 }
 
 // Where the window cannot hold more (the 32-bit build under Wine), a longer log is shown from its
-// newest part on: the window is made anew with at most half its limit, from a line start.
+// newest part on: the window is made anew with at most half its limit, from a line start, and
+// the lines that follow are appended to it until it reaches the limit again.
 TEST_F(UiWindows, RegisterMonitorShowsTheNewestPartOfALogTooLongForItsWindow)
 {
     const std::size_t limit = TFunkMonForm::ShownLimit;
     TFunkMonForm::ShownLimit = 16 * 1024;
     auto* mon = TForm::Create<TFunkMonForm>(Application);
     mon->Show();
-    for (int n = 0; n < 400; ++n) // about 25 KB
+    int windows = 1;
+    for (int n = 0; n < 400; ++n) { // about 25 KB
+        const HWND window = mon->Mon->Handle();
         UFuncMon::LogToMonitor(LogLine(n));
+        windows += mon->Mon->Handle() != window;
+    }
     TFunkMonForm::ShownLimit = limit;
+    EXPECT_EQ(windows, 3) << "made anew at about 16 KB and again at about 24 KB";
     const std::string& log = UFuncMon::MonitorLog().Text();
     const std::string shown = mon->Mon->Text();
     ASSERT_LT(shown.size(), log.size());

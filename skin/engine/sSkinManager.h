@@ -14,9 +14,12 @@
 //   int i = manager.GetSkinIndex("BUTTON");
 //   int border = manager.GetMaskIndex(i, "BUTTON", "BORDERSMASK");
 //
-// A load that fails (a damaged container, an unreadable picture) raises its exception and
-// changes nothing: the skin loaded before, its name, tables and indexes stay. The loaders for
-// tests and tools fill the tables the same way without any broadcast:
+// A load that fails (a damaged container, a number in the skin text that is none) raises its
+// exception and changes nothing: the skin loaded before, its name, tables and indexes stay. A
+// picture fails no load: one that is missing, cannot be read or decoded, or passes the pictures'
+// cap is taken as missing (sSkinFiles.h): an image with a file of its own then gets no record,
+// and a master bitmap is empty, the images placed in it cut to nothing. The loaders for tests
+// and tools fill the tables the same way without any broadcast:
 //
 //   manager.LoadSkinFromFolder(GetFullSkinDirectory() + "\\" + name);   // Options.dat + files
 //   manager.LoadSkinFromData(manager.InternalSkins().Items(0).Data);      // internal skin

@@ -93,7 +93,7 @@ TsSkinProvider::~TsSkinProvider()
         if (b.GlowID >= 0) HideGlow(b.GlowID);
     for (TsCaptionButton& b : mdiButtons_)
         if (b.GlowID >= 0) HideGlow(b.GlowID);
-    if (OutlineDragging() && form_->HandleAllocated()) EndOutlineDrag(0, 0, true);
+    EndOutlineDrag(0, 0, true); // a drag of this form's outline, window or not
     const bool formAlive = !form_->InState(csDestroying);
     // Controls that stay with their form get back all the control adapter took.
     if (ctrlAdapter_ && formAlive) ctrlAdapter_->ReleaseAll();

@@ -66,6 +66,9 @@ void TsSkinProvider::ProviderWndProc(TMessage& m, const TWndMethod& old)
         return;
     }
     if (m.Msg == CM_MENUCHANGED && IsMDIMain()) KeepChildMenu();
+    // An outline drag ends with the form's window, skinned or not (a form being freed is no
+    // longer skinned, and no release or lost capture reaches the drag after this).
+    if (m.Msg == WM_DESTROY) EndOutlineDrag(0, 0, true);
     if (!IsSkinned()) {
         const std::shared_ptr<bool> alive = alive_;
         UnskinnedMessage(m, old);

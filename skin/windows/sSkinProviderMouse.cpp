@@ -542,7 +542,7 @@ void TsSkinProvider::EndOutlineDrag(int x, int y, bool cancelled)
     const RECT r = drag.outline;
     drag.provider = nullptr;
     // The drag is over before the capture goes: the WM_CAPTURECHANGED this sends finds none.
-    if (GetCapture() == form_->Handle()) ReleaseCapture();
+    if (form_->HandleAllocated() && GetCapture() == form_->Handle()) ReleaseCapture();
     // A cancelled move or size leaves the form where it was.
     if (cancelled) return;
     // An MDI child's place is in its client window's coordinates.

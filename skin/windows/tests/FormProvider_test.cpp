@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "gui/ExtCtrls.h"
 #include "gui/Menus.h"
 #include "gui/PageCtrls.h"
+#include "gui/StdCtrls.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sStyleSimply.h"
 #include "skin/windows/sAnimations.h"
@@ -520,6 +522,40 @@ TEST_F(FormProvider, ASkinSwitchRepaintsTheFrameOfTheSameShape)
     Pump();
     EXPECT_EQ(WindowPixel(wnd, 1, h / 2),
               Rgb(skintest::ProbePiece(skintest::ProbeImage("ProbeOther", "FORM", "BORDERSMASK"), state, 3)));
+}
+
+// Border pictures of 32 bits (own pictures, as PNG files load, every pixel at alpha 0x80) drawn
+// the ordinary way, on a form and on a control: copied as they are, not blended over what lies
+// under them (only the frame drawn over the parent's background takes their alpha).
+TEST_F(FormProvider, ThirtyTwoBitBorderPicturesAreCopiedUnblended)
+{
+    for (const char* section : {"FORM", "BUTTON"}) {
+        const int index = manager->GetMaskIndex(manager->GetSkinIndex(section), section, "BORDERSMASK");
+        TsMaskData& mask = manager->MaskData[static_cast<size_t>(index)];
+        const int w = mask.R.Right - mask.R.Left, h = mask.R.Bottom - mask.R.Top;
+        auto own = std::make_shared<TBitmap>(w, h);
+        own->SetPixelFormat(pf32bit);
+        BitBlt(own->Canvas().Handle(), 0, 0, w, h, manager->MasterBitmap->Canvas().Handle(), mask.R.Left, mask.R.Top,
+               SRCCOPY);
+        GdiFlush();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                static_cast<uint8_t*>(own->ScanLine(y))[4 * x + 3] = 0x80;
+        mask.Bmp = own;
+        mask.R = TRect{0, 0, w, h};
+    }
+    TForm* form = NewSkinnedForm();
+    auto* button = new TButton(form);
+    button->SetBounds(20, 20, 80, 30);
+    button->SetParent(form);
+    Pump();
+    const HWND wnd = form->Handle();
+    const int h = WindowRect(wnd).bottom - WindowRect(wnd).top;
+    EXPECT_EQ(WindowPixel(wnd, 1, h / 2), Rgb(skintest::ProbePiece(skintest::ProbeImage("Probe", "FORM", "BORDERSMASK"),
+                                                                   provider->FormActive() ? 1 : 0, 3)));
+    EXPECT_EQ(WindowPixel(button->Handle(), 40, 1),
+              Rgb(skintest::ProbePiece(skintest::ProbeImage("Probe", "BUTTON", "BORDERSMASK"),
+                                       GetFocus() == button->Handle() ? 1 : 0, 1)));
 }
 
 TEST_F(FormProvider, SkinCommands)

@@ -22,6 +22,7 @@
 #include "skin/windows/vxBorderForm.h"
 #include "skin/windows/vxDials.h"
 #include "skin/windows/vxSBAnimation.h"
+#include "tests/support/ImportPatch.h"
 #include "tests/support/MessageHost.h"
 #include "tests/support/MessageSpy.h"
 #include "tests/support/ModalScript.h"
@@ -32,6 +33,15 @@ namespace {
 using testrig::TMessageSpy;
 
 void Pump(DWORD ms = 120) { MessageHost::Pump(ms); }
+
+// The desktop's DCs released while the import table sends ReleaseDC here.
+int desktopReleases = 0;
+int(WINAPI* systemReleaseDC)(HWND, HDC) = nullptr;
+int WINAPI RecordReleaseDC(HWND wnd, HDC dc)
+{
+    desktopReleases += wnd == GetDesktopWindow();
+    return systemReleaseDC(wnd, dc);
+}
 
 LRESULT Command(HWND wnd, WORD command, LPARAM lParam = 0)
 {
@@ -326,12 +336,17 @@ end
 }
 
 // An rmBorder move that no button release can end ends cancelled: when its provider goes, when
-// another window takes the mouse (a switch of programs) and when the system cancels modes. The
-// outline leaves the screen and the form stays where it was, also for a release that follows.
+// another window takes the mouse (a switch of programs), when the system cancels modes and when
+// the form goes with its window. The outline leaves the screen, the desktop's DC is given back
+// and the form stays where it was, also for a release that follows.
 TEST_F(ProviderMessages, ACancelledOutlineMoveLeavesTheFormInPlace)
 {
     const MessageHost other;
-    for (const char* way : {"provider freed", "capture taken", "modes cancelled"}) {
+    const testrig::TImportPatch release(GetModuleHandleA(nullptr), "user32.dll", "ReleaseDC",
+                                        reinterpret_cast<void*>(&RecordReleaseDC));
+    ASSERT_TRUE(release.Found());
+    systemReleaseDC = reinterpret_cast<decltype(systemReleaseDC)>(release.Original());
+    for (const char* way : {"provider freed", "capture taken", "modes cancelled", "form freed"}) {
         SCOPED_TRACE(way);
         NewForm();
         provider->ResizeMode = rmBorder;
@@ -346,18 +361,23 @@ TEST_F(ProviderMessages, ACancelledOutlineMoveLeavesTheFormInPlace)
         ScreenToClient(wnd, &to);
         SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
         EXPECT_NE(testrig::ScreenPixel(edge.x, edge.y), desktop) << "the outline shown";
+        desktopReleases = 0;
         if (way[0] == 'p') {
             old.reset();
             outer.reset();
             provider->Free();
         } else if (way[0] == 'c') {
             SetCapture(other.Handle());
-        } else {
+        } else if (way[0] == 'm') {
             SendMessageA(wnd, WM_CANCELMODE, 0, 0);
+        } else {
+            FreeForm();
         }
         EXPECT_FALSE(TsSkinProvider::OutlineDragging());
         EXPECT_NE(GetCapture(), wnd);
         EXPECT_EQ(testrig::ScreenPixel(edge.x, edge.y), desktop) << "the outline taken away";
+        EXPECT_EQ(desktopReleases, 1);
+        if (!form) continue;
         SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
         const RECT after = WindowRectOf(wnd);
         EXPECT_TRUE(EqualRect(&after, &before));
