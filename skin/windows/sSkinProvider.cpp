@@ -17,6 +17,7 @@
 #include "gui/base/Exceptions.h"
 #include "gui/base/Strings.h"
 #include "gui/base/SysUtils.h"
+#include "skin/engine/sConst.h"
 #include "skin/engine/sMaskPaint.h"
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sStyleSimply.h"
@@ -418,7 +419,7 @@ void TsSkinProvider::AddSkinItems()
     TMenuItem* items = systemMenu_->Items();
     auto* select = new TMenuItem(systemMenu_);
     select->SetName("SkinSelectItem");
-    select->SetCaption("Available skins");
+    select->SetCaption(PackageText(sidAvailableSkins));
     items->Insert(0, select);
     if (items->Count() < 2 || items->Items(1)->Caption() != "-") items->InsertNewLineAfter(select);
     for (int i = 0; i < names.Count(); ++i) {
@@ -430,8 +431,10 @@ void TsSkinProvider::AddSkinItems()
         if (i > 0 && i % 20 == 0) item->SetBreak(mbBreak);
         item->OnClick = [this](TObject* sender) {
             std::string name = DelChars(static_cast<TMenuItem*>(sender)->Caption(), '&');
-            const std::string internal = "(internal)";
-            if (const size_t at = name.find(internal); at != std::string::npos) name.erase(at + internal.size());
+            const std::string& internal = PackageText(sidInternal);
+            // A string table without the mark cuts nothing.
+            if (const size_t at = name.find(internal); !internal.empty() && at != std::string::npos)
+                name.erase(at + internal.size());
             if (TsSkinManager* m = SkinManager()) m->SetSkinName(name);
         };
         select->Add(item);

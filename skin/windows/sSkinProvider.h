@@ -329,9 +329,10 @@ class TsSkinProvider : public TComponent, public TsFormProviderState {
     // MakeSkinMenu), or the system's own without skinned popups (its choice posted to the form
     // as WM_SYSCOMMAND).
     void ShowSystemMenu(int x, int y);
-    // The skin list at the top of the window menu: "Available skins" with one radio item per
-    // skin (the current one checked, a new column every 20); a click sets the manager's
-    // SkinName (a name holding "(internal)" cut after it). Nothing without skins.
+    // The skin list at the top of the window menu: the package text "Available skins" with one
+    // radio item per skin (the current one checked, a new column every 20); a click sets the
+    // manager's SkinName (a name holding the package text "(internal)" cut after it). Nothing
+    // without skins.
     void AddSkinItems();
     // WM_INITMENUPOPUP: the window menu's Size greyed; for other menus the skinned menus'
     // popup flag cleared.

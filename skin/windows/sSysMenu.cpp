@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "gui/Forms.h"
+#include "skin/engine/sConst.h"
 #include "skin/windows/sSkinProvider.h"
 
 namespace {
@@ -50,27 +51,28 @@ void TsSystemMenu::MakeSkinItems()
     if (!wnd || (!(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_SYSMENU) && !provider_->SysMenuTaken())) return;
     const HMENU system = GetSystemMenu(wnd, FALSE);
     if (!system) return;
-    const auto standard = [&](const char* name, UINT command, const char* fallback) {
+    // The system's own text of a command, else the package's (translatable) text.
+    const auto standard = [&](const char* name, UINT command, int textId) {
         const std::string text = MenuText(system, command, MF_BYCOMMAND);
-        return AddItem(name, text.empty() ? fallback : text, command);
+        return AddItem(name, text.empty() ? PackageText(textId) : text, command);
     };
-    restore_ = standard("vxIR", SC_RESTORE, "Restore");
+    restore_ = standard("vxIR", SC_RESTORE, sidRestore);
     restore_->OnClick = [this](TObject*) {
         Send(SC_RESTORE);
         UpdateItems(false);
     };
-    move_ = standard("vxIM", SC_MOVE, "Move");
+    move_ = standard("vxIM", SC_MOVE, sidMove);
     move_->OnClick = [this](TObject*) { Send(SC_MOVE); };
-    size_ = standard("vxIS", SC_SIZE, "Size");
+    size_ = standard("vxIS", SC_SIZE, sidSize);
     size_->OnClick = [this](TObject*) { Send(SC_SIZE); };
-    minimize_ = standard("vxIN", SC_MINIMIZE, "Minimize");
+    minimize_ = standard("vxIN", SC_MINIMIZE, sidMinimize);
     minimize_->OnClick = [this](TObject*) {
         provider_->SetMinimizing(true);
         Send(SC_MINIMIZE);
         provider_->SetMinimizing(false);
         UpdateItems(false);
     };
-    maximize_ = standard("vxIX", SC_MAXIMIZE, "Maximize");
+    maximize_ = standard("vxIX", SC_MAXIMIZE, sidMaximize);
     maximize_->OnClick = [this](TObject*) {
         Send(SC_MAXIMIZE);
         UpdateItems(false);
@@ -88,8 +90,7 @@ void TsSystemMenu::MakeSkinItems()
         ++appItems_;
     }
     if (last) Items()->InsertNewLineAfter(last);
-    const std::string text = MenuText(system, SC_CLOSE, MF_BYCOMMAND);
-    close_ = AddItem("vxIC", text.empty() ? "Close" : text, SC_CLOSE);
+    close_ = standard("vxIC", SC_CLOSE, sidClose);
     close_->OnClick = [this](TObject*) { Send(SC_CLOSE); };
 }
 

@@ -12,9 +12,10 @@
 //
 // Its items mirror the window's real system menu (read while the form still has it): Restore,
 // Move, Size, Minimize, Maximize (names "vxIR", "vxIM", "vxIS", "vxIN", "vxIX", each with its
-// SC_ command as its tag and the system's caption, else the English one), a divider, the
-// application's own items (ids below 0xF000, each posting its WM_SYSCOMMAND) with a divider
-// after them, and Close ("vxIC"). A form without a system menu gets an empty menu.
+// SC_ command as its tag), a divider, the application's own items (ids below 0xF000, each
+// posting its WM_SYSCOMMAND) with a divider after them, and Close ("vxIC"). A standard item
+// has the system's caption, else the package text of its command (skin/engine/sConst.h). A
+// form without a system menu gets an empty menu.
 //
 //   menu->UpdateItems(false);   // shown and enabled as the answers say (built when missing)
 //   provider->ShowSystemMenu(x, y);   // skinned, or the real one without skinned popups

@@ -11,6 +11,7 @@
 #include "gui/Menus.h"
 #include "gui/Messages.h"
 #include "skin/engine/sCommonData.h"
+#include "skin/engine/sConst.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sLinkPaint.h"
 #include "skin/engine/sMaskData.h"
@@ -60,16 +61,16 @@ POINT WindowPoint(HWND wnd, LPARAM lParam)
 
 TvxSystemMenu::TvxSystemMenu(TvxDialogWnd* dialog) : TsCustomSysMenu(nullptr), dialog_(dialog)
 {
-    Add("miRestore", "Restore", SC_RESTORE, true);
-    Add("miMove", "Move", SC_MOVE, false);
-    Add("miSize", "Size", SC_SIZE, false);
-    Add("miMinimize", "Minimize", SC_MINIMIZE, false);
-    TMenuItem* max = Add("miMaximize", "Maximize", SC_MAXIMIZE, true);
+    Add("miRestore", PackageText(sidRestore), SC_RESTORE, true);
+    Add("miMove", PackageText(sidMove), SC_MOVE, false);
+    Add("miSize", PackageText(sidSize), SC_SIZE, false);
+    Add("miMinimize", PackageText(sidMinimize), SC_MINIMIZE, false);
+    TMenuItem* max = Add("miMaximize", PackageText(sidMaximize), SC_MAXIMIZE, true);
     Items()->InsertNewLineAfter(max);
-    Add("miClose", "Close", SC_CLOSE, false)->SetShortCut(0x8073);
+    Add("miClose", PackageText(sidClose), SC_CLOSE, false)->SetShortCut(0x8073);
 }
 
-TMenuItem* TvxSystemMenu::Add(const char* name, const char* caption, UINT command, bool update)
+TMenuItem* TvxSystemMenu::Add(const char* name, const std::string& caption, UINT command, bool update)
 {
     auto* item = new TMenuItem(this);
     item->SetName(name);

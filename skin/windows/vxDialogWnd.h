@@ -43,8 +43,9 @@ constexpr WORD cmdDialogClientOffset = 61;
 constexpr WORD cmdRescanChildren = 28;
 
 // The window menu of a skinned dialog: Restore, Move, Size, Minimize, Maximize, a divider and
-// Close (names "miRestore", "miMove", "miSize", "miMinimize", "miMaximize", "miClose"); each
-// sends its WM_SYSCOMMAND to the dialog.
+// Close (names "miRestore", "miMove", "miSize", "miMinimize", "miMaximize", "miClose"),
+// captioned with the package texts (skin/engine/sConst.h) as they are when the dialog is
+// skinned; each sends its WM_SYSCOMMAND to the dialog.
 class TvxSystemMenu : public TsCustomSysMenu {
     GUI_CLASS(TvxSystemMenu, TsCustomSysMenu)
     explicit TvxSystemMenu(TvxDialogWnd* dialog);
@@ -60,7 +61,7 @@ class TvxSystemMenu : public TsCustomSysMenu {
     TMenuItem* Item(const char* name) const;
 
 private:
-    TMenuItem* Add(const char* name, const char* caption, UINT command, bool update);
+    TMenuItem* Add(const char* name, const std::string& caption, UINT command, bool update);
     TvxDialogWnd* dialog_;
 };
 

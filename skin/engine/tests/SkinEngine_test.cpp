@@ -12,6 +12,7 @@
 #include "skin/engine/sSkinManager.h"
 #include "skin/engine/sStart.h"
 #include "skin/engine/sSysUtils.h"
+#include "skin/engine/tests/PackageTextsFrom.h"
 #include "skin/engine/vxSkinConvertor.h"
 
 namespace {
@@ -231,15 +232,15 @@ TEST_F(SkinEngine, PackageTextsComeFromTheStringTable)
     EXPECT_STREQ(SkinBoolTexts[1], "TRUE");
 
     // A string table without most of the ids: those texts are empty, the others are read.
-    TLibraryHandle partial(
-        LoadLibraryExA((AppPath() + "skin_partial_texts.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-    ASSERT_TRUE(partial);
-    LoadPackageTexts(partial.get());
-    EXPECT_EQ(PackageText(sidMsgDlgOK), "OK");
-    EXPECT_EQ(PackageText(sidColor), "Farbe");
-    EXPECT_EQ(PackageText(sidColorDlgColor), "");
-    EXPECT_EQ(PackageText(sidClose), "");
-    LoadPackageTexts(GetModuleHandleA(nullptr));
+    {
+        TPackageTextsFrom partial;
+        ASSERT_TRUE(partial.Loaded());
+        EXPECT_EQ(PackageText(sidMsgDlgOK), "OK");
+        EXPECT_EQ(PackageText(sidColor), "Farbe");
+        EXPECT_EQ(PackageText(sidClose), "Schliessen");
+        EXPECT_EQ(PackageText(sidColorDlgColor), "");
+        EXPECT_EQ(PackageText(sidFileOpen), "");
+    }
     EXPECT_EQ(PackageText(sidColorDlgColor), "Color");
 }
 

@@ -18,6 +18,7 @@
 #include "gui/Forms.h"
 #include "gui/Menus.h"
 #include "skin/engine/sMessages.h"
+#include "skin/engine/tests/PackageTextsFrom.h"
 #include "skin/windows/sAnimations.h"
 #include "skin/windows/sComposition.h"
 #include "skin/windows/sSkinProvider.h"
@@ -617,19 +618,32 @@ TEST_F(DialogHook, PopupMenusAreSkinnedUnlessTheDesktopIsComposed)
     EXPECT_EQ(composed, (std::pair{false, false}));
 }
 
+// The window menu shows the package texts (here a German table's).
 TEST_F(DialogHook, TheDialogsWindowMenuAndCaptionClicks)
 {
+    TPackageTextsFrom german;
+    ASSERT_TRUE(german.Loaded());
     const HWND wnd = Dialog(FixedDialog);
     TvxDialogWnd* d = DialogAdapterOf(wnd);
     ASSERT_NE(d, nullptr);
     const POINT c{LOWORD(Ask(wnd, cmdDialogClientOffset)), HIWORD(Ask(wnd, cmdDialogClientOffset))};
     const int mid = WindowSize(wnd).cx / 2, y = c.y / 2 + 1;
     bool moveEnabled = false, sizeVisible = true, closeVisible = false;
+    std::vector<std::string> captions;
     {
-        TModalScript script({[&](HWND) {
+        TModalScript script({[&](HWND m) {
             moveEnabled = d->SysMenu->Item("miMove")->Enabled();
             sizeVisible = d->SysMenu->Item("miSize")->Visible();
             closeVisible = d->SysMenu->Item("miClose")->Visible();
+            const auto menu = reinterpret_cast<HMENU>(SendMessageA(m, MN_GETHMENU, 0, 0));
+            for (int k = 0; k < GetMenuItemCount(menu); ++k) {
+                MENUITEMINFOA info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_DATA;
+                GetMenuItemInfoA(menu, static_cast<UINT>(k), TRUE, &info);
+                const TMenuItem* item = TMenuItem::FromData(info.dwItemData);
+                captions.push_back(item ? item->Caption() : "?");
+            }
             EndMenu();
         }});
         SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, ScreenAt(wnd, mid, y));
@@ -638,6 +652,8 @@ TEST_F(DialogHook, TheDialogsWindowMenuAndCaptionClicks)
     EXPECT_TRUE(moveEnabled);
     EXPECT_FALSE(sizeVisible);
     EXPECT_TRUE(closeVisible);
+    // A fixed dialog without minimise and maximise boxes shows Move and Close only.
+    EXPECT_EQ(captions, (std::vector<std::string>{"Verschieben", "-", "Schliessen"}));
 
     // A fixed dialog cannot be maximised: a double click on its caption does nothing.
     const SIZE before = WindowSize(wnd);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/Menus.h"
+#include "skin/engine/tests/PackageTextsFrom.h"
 #include "skin/windows/sSkinMenus.h"
 #include "skin/windows/sSkinProvider.h"
 #include "skin/windows/sSysMenu.h"
@@ -22,9 +23,10 @@ namespace {
 
 void Pump(DWORD ms = 100) { MessageHost::Pump(ms); }
 
-// The items of an open popup menu window: names (captions for items without one), "-" for a
-// divider, "~" before a disabled item.
-std::string ItemsOf(HWND popup)
+// The items of an open popup menu window: names (captions for items without one, or for all
+// with `captions`), "-" for a divider, "~" before a disabled item; blanks between them ("|"
+// between captions).
+std::string ItemsOf(HWND popup, bool captions = false)
 {
     const auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
     std::string list;
@@ -34,9 +36,9 @@ std::string ItemsOf(HWND popup)
         info.fMask = MIIM_DATA | MIIM_STATE;
         GetMenuItemInfoA(menu, static_cast<UINT>(k), TRUE, &info);
         const TMenuItem* item = TMenuItem::FromData(info.dwItemData);
-        if (!list.empty()) list += ' ';
+        if (!list.empty()) list += captions ? '|' : ' ';
         if (info.fState & MFS_GRAYED) list += '~';
-        list += !item ? "?" : item->Name().empty() ? item->Caption() : item->Name();
+        list += !item ? "?" : captions || item->Name().empty() ? item->Caption() : item->Name();
     }
     return list;
 }
@@ -216,6 +218,21 @@ TEST_F(SystemMenu, ApplicationItemsStandBetweenDividersAndPostTheirCommand)
     EXPECT_EQ(provider->SystemMenu()->Items()->Count(), 0);
 }
 
+// A command the system's menu has no text for shows the package's text of it.
+TEST_F(SystemMenu, WithoutTheSystemsTextsTheItemsShowThePackageTexts)
+{
+    TPackageTextsFrom german;
+    ASSERT_TRUE(german.Loaded());
+    TForm* form = NewSkinnedForm();
+    const HMENU system = GetSystemMenu(form->Handle(), FALSE);
+    for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
+        DeleteMenu(system, command, MF_BYCOMMAND);
+    provider->SystemMenu()->UpdateItems(true);
+    std::string items;
+    Open([&](HWND m) { items = ItemsOf(m, true); });
+    EXPECT_EQ(items, "~Wiederherstellen|Verschieben|Groesse aendern|Minimieren|Maximieren|-|Schliessen");
+}
+
 TEST_F(SystemMenu, WithoutSkinnedPopupsTheSystemsMenuShowsTheSameStates)
 {
     TForm* form = NewSkinnedForm();
@@ -350,6 +367,34 @@ TEST_F(SkinList, ComesFirstWithTheCurrentSkinCheckedAndANewColumnEvery20)
     EXPECT_EQ(manager->SkinName(), "Haut06");
     EXPECT_NE(colour(other), before);
     EXPECT_NE(colour(form), before);
+}
+
+// The heading and the mark of internal skins are the package texts; a table without the mark
+// cuts nothing.
+TEST_F(SkinList, ItsHeadingAndTheInternalMarkAreThePackageTexts)
+{
+    NewSkinnedForm();
+    provider->SetMakeSkinMenu(true);
+    const auto entry = [&] { return provider->SystemMenu()->Items()->Items(0)->Items(5); };
+    {
+        TPackageTextsFrom none("kernel32.dll");
+        ASSERT_TRUE(none.Loaded());
+        ASSERT_EQ(PackageText(sidInternal), "");
+        Open([](HWND) {});
+        entry()->Click();
+        EXPECT_EQ(manager->SkinName(), "Haut06");
+    }
+    TPackageTextsFrom german;
+    ASSERT_TRUE(german.Loaded());
+    std::string items;
+    Open([&](HWND m) { items = ItemsOf(m, true); });
+    EXPECT_EQ(items.substr(0, items.find("|-|") + 2), "Skins zur Auswahl|-");
+    std::string chosen;
+    manager->OnBeforeChange = [&](TObject*) { chosen = manager->SkinName(); };
+    entry()->SetCaption("Haut07 (eingebaut) Kopie");
+    entry()->Click();
+    manager->OnBeforeChange = nullptr;
+    EXPECT_EQ(chosen, "Haut07 (eingebaut)");
 }
 
 TEST_F(SkinList, AnEmptyListAddsNoItem)
