@@ -773,6 +773,14 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     b->SetLayout(blGlyphLeft);
     b->SetAlignment(taLeftJustify);
     EXPECT_EQ(Px(b, 1, 20), glyph);
+    // The glyph lies Margin + 3 in, 0 for a negative Margin.
+    for (const auto& [margin, left] : {std::pair{0, 3}, std::pair{5, 8}, std::pair{-1, 0}}) {
+        SCOPED_TRACE(margin);
+        b->SetMargin(margin);
+        EXPECT_EQ(b->GlyphRect(0).Left, left);
+        EXPECT_EQ(Px(b, left + 15, 20), glyph);
+        EXPECT_NE(Px(b, left + 16, 20), glyph);
+    }
     b->SetDrawOverBorder(false);
     EXPECT_EQ(Px(b, 1, 20), ProbePiece(border, 0, 3));
 
