@@ -11,7 +11,7 @@
 TSpeedButtonLayout LayoutSpeedButton(SIZE client, SIZE glyph, SIZE text, TButtonLayout layout, int margin, int spacing,
                                      bool pressed)
 {
-    if (text.cx <= 0 || text.cy <= 0) spacing = 0;
+    if (text.cx <= 0 || text.cy <= 0 || glyph.cx <= 0 || glyph.cy <= 0) spacing = 0;
     TSpeedButtonLayout l{};
     const bool across = layout == blGlyphLeft || layout == blGlyphRight;
     // Along the layout: the client's length, the glyph's and the caption's.
@@ -179,18 +179,10 @@ void TSpeedButton::Paint(TCanvas& canvas)
         DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &measured,
                   DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
     }
-    const int frames = picture_.NumGlyphs;
-    TBitmap& picture = *picture_.Glyph;
-    const SIZE glyph{picture.Empty() ? 0 : picture.Width() / frames, picture.Empty() ? 0 : picture.Height()};
-    const TSpeedButtonLayout l = LayoutSpeedButton(SIZE{width_, height_}, glyph, SIZE{measured.right, measured.bottom},
-                                                   picture_.Layout, picture_.Margin, picture_.Spacing, down);
-    if (glyph.cx > 0) {
-        const int frame = static_cast<int>(state) < frames ? static_cast<int>(state) : 0;
-        const HDC src = picture.Canvas().Handle();
-        const COLORREF transparent = GetPixel(src, 0, picture.Height() - 1);
-        TransparentBlt(dc, l.Glyph.x, l.Glyph.y, glyph.cx, glyph.cy, src, frame * glyph.cx, 0, glyph.cx, glyph.cy,
-                       transparent);
-    }
+    const TSpeedButtonLayout l =
+        LayoutSpeedButton(SIZE{width_, height_}, picture_.FrameSize(), SIZE{measured.right, measured.bottom},
+                          picture_.Layout, picture_.Margin, picture_.Spacing, down);
+    picture_.DrawFrame(dc, l.Glyph.x, l.Glyph.y, static_cast<int>(state));
     if (!caption_.empty()) {
         RECT t = l.Text;
         SetBkMode(dc, TRANSPARENT);

@@ -35,12 +35,12 @@
 
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 
-// Where a speed button puts its glyph (one frame, glyph x glyph) and its caption (text; 0 x 0
-// for none) in its client (0, 0, client): Spacing counts only with a caption. blGlyphLeft: the
-// glyph Margin from the left (Margin -1: the block of glyph, spacing and caption centred), the
-// caption after it; blGlyphRight the same from the right; blGlyphTop and blGlyphBottom the same
-// from the top and the bottom. Across the layout both are centred. A pressed button moves
-// both by (1, 1).
+// Where a speed button or a bitmap button puts its glyph (one frame, glyph x glyph; 0 x 0 for
+// none) and its caption (text; 0 x 0 for none) in its client (0, 0, client): Spacing counts only
+// with both a glyph and a caption. blGlyphLeft: the glyph Margin from the left (Margin -1: the
+// block of glyph, spacing and caption centred), the caption after it; blGlyphRight the same
+// from the right; blGlyphTop and blGlyphBottom the same from the top and the bottom. Across
+// the layout both are centred. A pressed button moves both by (1, 1).
 //   client 60 x 40, glyph 16 x 16, text 20 x 13, blGlyphTop, margin -1, spacing 4
 //   -> glyph at (22, 3), caption (20, 23, 40, 36)
 struct TSpeedButtonLayout {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/ActnList.h"
+#include "gui/Buttons.h"
 #include "gui/Forms.h"
 #include "gui/base/SysUtils.h"
 
@@ -57,6 +58,43 @@ SIZE MeasureText(HFONT font, const std::string& caption, int width, UINT flags)
     RECT r{0, 0, width, 0};
     DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, flags | DT_CALCRECT);
     return SIZE{r.right, r.bottom};
+}
+
+// The theme library's entry points, when this process has loaded it.
+void* ThemeProc(const char* name)
+{
+    HMODULE ux = GetModuleHandleA("UXTHEME");
+    return ux ? reinterpret_cast<void*>(GetProcAddress(ux, name)) : nullptr;
+}
+
+// Whether the application draws with the platform's themes.
+bool AppThemed()
+{
+    using TIsAppThemed = BOOL(WINAPI*)();
+    const auto themed = reinterpret_cast<TIsAppThemed>(ThemeProc("IsAppThemed"));
+    return themed && themed();
+}
+
+// The themed push button (BP_PUSHBUTTON in the state) over the parent's background; false
+// when the theme library has no such element.
+bool DrawThemedButton(HWND wnd, HDC dc, const RECT& r, int themeState)
+{
+    using THandleTheme = HANDLE;
+    using TOpen = THandleTheme(WINAPI*)(HWND, LPCWSTR);
+    using TClose = HRESULT(WINAPI*)(THandleTheme);
+    using TDraw = HRESULT(WINAPI*)(THandleTheme, HDC, int, int, const RECT*, const RECT*);
+    using TParent = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
+    const auto open = reinterpret_cast<TOpen>(ThemeProc("OpenThemeData"));
+    const auto close = reinterpret_cast<TClose>(ThemeProc("CloseThemeData"));
+    const auto draw = reinterpret_cast<TDraw>(ThemeProc("DrawThemeBackground"));
+    const auto parent = reinterpret_cast<TParent>(ThemeProc("DrawThemeParentBackground"));
+    if (!open || !close || !draw) return false;
+    THandleTheme theme = open(wnd, L"BUTTON");
+    if (!theme) return false;
+    if (parent) parent(wnd, dc, &r);
+    draw(theme, dc, 1, themeState, &r, nullptr);
+    close(theme);
+    return true;
 }
 } // namespace
 
@@ -135,6 +173,22 @@ void TButtonGlyph::SetGlyph(const TBitmap* glyph)
     else Glyph = std::make_unique<TBitmap>();
 }
 
+SIZE TButtonGlyph::FrameSize() const
+{
+    if (Glyph->Empty()) return SIZE{0, 0};
+    return SIZE{Glyph->Width() / NumGlyphs, Glyph->Height()};
+}
+
+void TButtonGlyph::DrawFrame(HDC dc, int x, int y, int frame) const
+{
+    const SIZE size = FrameSize();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    if (frame < 0 || frame >= NumGlyphs) frame = 0;
+    const HDC src = Glyph->Canvas().Handle();
+    const COLORREF transparent = GetPixel(src, 0, Glyph->Height() - 1);
+    TransparentBlt(dc, x, y, size.cx, size.cy, src, frame * size.cx, 0, size.cx, size.cy, transparent);
+}
+
 bool TButtonGlyph::SetNumGlyphs(int count)
 {
     count = std::clamp(count, 1, 4);
@@ -167,6 +221,110 @@ bool TButtonGlyph::SetSpacing(int spacing)
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
 
 TBitBtn::~TBitBtn() = default;
+
+void TBitBtn::CreateParams(TCreateParams& p)
+{
+    TButton::CreateParams(p);
+    defaultLook_ = Default();
+    p.style = (p.style & ~0xFu) | BS_OWNERDRAW;
+}
+
+void TBitBtn::WndProc(TMessage& m)
+{
+    switch (m.Msg) {
+    case BM_SETSTYLE:
+        // The window stays owner-drawn; the default push button's kind is kept as its look.
+        if ((m.WParam & 0xF) != BS_OWNERDRAW) {
+            defaultLook_ = (m.WParam & 0xF) == BS_DEFPUSHBUTTON;
+            m.WParam = (m.WParam & ~WPARAM{0xF}) | BS_OWNERDRAW;
+        }
+        break;
+    case CN_DRAWITEM:
+        DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
+        m.Result = 1;
+        return;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        if (hot_ != (m.Msg == CM_MOUSEENTER)) {
+            hot_ = m.Msg == CM_MOUSEENTER;
+            HotChanged();
+        }
+        break;
+    default:
+        break;
+    }
+    TButton::WndProc(m);
+}
+
+void TBitBtn::HotChanged()
+{
+    if (AppThemed()) Invalidate();
+}
+
+void TBitBtn::DrawFace(HWND wnd, HDC dc, const RECT& r, UINT itemState, bool hot, bool defaultLook, bool themed)
+{
+    const bool pressed = itemState & ODS_SELECTED, disabled = itemState & ODS_DISABLED;
+    const bool focused = itemState & ODS_FOCUS, defaulted = defaultLook || focused;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    // The element's states: 1 normal, 2 hot, 3 pressed, 4 disabled, 5 defaulted.
+    if (themed && DrawThemedButton(wnd, dc, r, disabled ? 4 : pressed ? 3 : hot ? 2 : defaulted ? 5 : 1)) {
+        if (defaultLook && focused) {
+            RECT fr{r.left + 3, r.top + 3, r.left + width - 3, r.top + height - 3};
+            DrawFocusRect(dc, &fr);
+        }
+        return;
+    }
+    RECT fr = r;
+    if (defaulted) {
+        FrameRect(dc, &fr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&fr, -1, -1);
+    }
+    DrawFrameControl(dc, &fr, DFC_BUTTON,
+                     DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0u) |
+                         (disabled ? DFCS_INACTIVE : 0u));
+    if (pressed) {
+        // The pushed frame gets the flat shadow line of a pressed button around it.
+        RECT sr = r;
+        if (defaulted) InflateRect(&sr, -1, -1);
+        FrameRect(dc, &sr, GetSysColorBrush(COLOR_BTNSHADOW));
+    }
+    if (defaultLook && focused) {
+        RECT fo{r.left + 4, r.top + 4, r.left + width - 4, r.top + height - 4};
+        DrawFocusRect(dc, &fo);
+    }
+}
+
+void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item)
+{
+    const HDC dc = item.hDC;
+    const RECT r{0, 0, width_, height_};
+    DrawFace(handle_, dc, r, item.itemState, hot_, defaultLook_, AppThemed());
+    const bool pressed = item.itemState & ODS_SELECTED, disabled = item.itemState & ODS_DISABLED;
+    const TSavedDC saved(dc);
+    SelectObject(dc, font_.Handle());
+    const std::string caption = Caption();
+    RECT text{0, 0, width_, 0};
+    if (!caption.empty())
+        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+    else text = RECT{0, 0, 0, 0};
+    const TSpeedButtonLayout l =
+        LayoutSpeedButton(SIZE{width_, height_}, picture_.FrameSize(), SIZE{text.right, text.bottom}, picture_.Layout,
+                          picture_.Margin, picture_.Spacing, pressed);
+    picture_.DrawFrame(dc, l.Glyph.x, l.Glyph.y, disabled ? 1 : pressed ? 2 : 0);
+    if (caption.empty()) return;
+    SetBkMode(dc, TRANSPARENT);
+    RECT t = l.Text;
+    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (disabled) {
+        RECT raised{t.left + 1, t.top + 1, t.right + 1, t.bottom + 1};
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &raised, flags);
+        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+        SetTextColor(dc, ColorToRGB(font_.Color()));
+    }
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &t, flags);
+}
 
 void TBitBtn::SetGlyph(const TBitmap* glyph)
 {

@@ -69,12 +69,27 @@ struct TButtonGlyph {
     bool SetLayout(TButtonLayout layout);
     bool SetMargin(int margin);
     bool SetSpacing(int spacing);
+    // The size of one frame: Glyph's width div NumGlyphs by its height; 0 x 0 without a picture.
+    SIZE FrameSize() const;
+    // Frame number frame (the first one when the strip has no such frame) with its top-left at
+    // (x, y) of dc, without the pixels of the strip's bottom-left colour (its transparent colour).
+    void DrawFrame(HDC dc, int x, int y, int frame) const;
 };
 
 // The bitmap-button kind: a push button in every respect, with a picture (Glyph, NumGlyphs
 // frames side by side: normal, disabled, pressed, down) placed by Layout, Margin (-1: glyph and
-// caption centred as a pair) and Spacing (pixels between glyph and caption). A skinned bit
-// button draws the picture; the plain one shows its caption only. NumGlyphs below 1 counts 1.
+// caption centred as a pair) and Spacing (pixels between glyph and caption), as a speed button
+// places them (LayoutSpeedButton in gui/Buttons.h). NumGlyphs below 1 counts 1.
+//
+// Its window is always owner-drawn (a style given with BM_SETSTYLE keeps BS_OWNERDRAW; a
+// BS_DEFPUSHBUTTON among them gives the default button's look). It draws the platform's push
+// button (DrawFace), then the glyph's frame of the state (the disabled frame while disabled, the
+// pressed one while pressed, else the normal one; a frame the strip lacks is the normal one; the
+// strip's bottom-left pixel is its transparent colour) and the caption on one line, in the font's
+// colour, while disabled raised in the highlight colour over the shadow colour. Pressed, both
+// move one pixel down and right.
+//   100 x 30, glyph 16 x 16, caption 40 wide, blGlyphLeft, Margin 5, Spacing 4
+//   -> glyph at (5, 7), caption from x = 25
 class TBitBtn : public TButton {
     GUI_CLASS(TBitBtn, TButton)
     explicit TBitBtn(TComponent* owner);
@@ -92,8 +107,24 @@ class TBitBtn : public TButton {
     void SetSpacing(int spacing);
     void SetProperty(const std::string& name, const TPropValue& value) override;
 
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& m) override;
+    // The platform's push button over r of dc for the owner-draw item state (ODS_SELECTED,
+    // ODS_DISABLED, ODS_FOCUS). Themed (when themed and the theme library has the element):
+    // over the parent's background, disabled, pressed, hot, defaulted (defaultLook or focused)
+    // or normal, and a focus rectangle 3 pixels in when defaultLook and focused. Classic: a
+    // black frame when defaultLook or focused, the push-button frame inside it (pushed and
+    // inactive by the state), a shadow line around it when pressed, and a focus rectangle
+    // 4 pixels in when defaultLook and focused.
+    static void DrawFace(HWND wnd, HDC dc, const RECT& r, UINT itemState, bool hot, bool defaultLook, bool themed);
+    // The mouse entered or left the button: themed, the button is drawn anew (hot or not).
+    virtual void HotChanged();
+
 private:
+    void DrawItem(const DRAWITEMSTRUCT& item);
     TButtonGlyph picture_;
+    bool defaultLook_ = false, hot_ = false;
 };
 
 // Setting Checked to a different state sends CM_CHANGED and fires OnClick, except while the

@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "gui/Buttons.h"
 #include "gui/Forms.h"
 #include "gui/Published.h"
+#include "tests/support/WindowProbes.h"
 
 namespace {
 
@@ -21,17 +23,19 @@ TEST(SpeedButtonLayout, GlyphAndCaptionFollowLayoutMarginAndSpacing)
         bool pressed;
         POINT glyph;
         RECT caption;
+        SIZE glyphSize = {16, 16};
     };
     const Row rows[] = {
         {{20, 13}, blGlyphTop, -1, 4, false, {22, 3}, {20, 23, 40, 36}},
         {{20, 13}, blGlyphLeft, -1, 4, false, {10, 12}, {30, 13, 50, 26}},
         {{20, 13}, blGlyphRight, 2, 4, false, {42, 12}, {18, 13, 38, 26}},
         {{20, 13}, blGlyphBottom, 3, 4, true, {23, 22}, {21, 5, 41, 18}},
-        {{0, 0}, blGlyphLeft, -1, 4, false, {22, 12}, {38, 20, 38, 20}}, // no caption: no spacing
+        {{0, 0}, blGlyphLeft, -1, 4, false, {22, 12}, {38, 20, 38, 20}},           // no caption: no spacing
+        {{20, 13}, blGlyphLeft, -1, 4, false, {20, 20}, {20, 13, 40, 26}, {0, 0}}, // no glyph: no spacing
     };
     for (const Row& r : rows) {
         const TSpeedButtonLayout l =
-            LayoutSpeedButton(SIZE{60, 40}, SIZE{16, 16}, r.text, r.layout, r.margin, r.spacing, r.pressed);
+            LayoutSpeedButton(SIZE{60, 40}, r.glyphSize, r.text, r.layout, r.margin, r.spacing, r.pressed);
         EXPECT_EQ(l.Glyph.x, r.glyph.x) << r.layout;
         EXPECT_EQ(l.Glyph.y, r.glyph.y) << r.layout;
         EXPECT_TRUE(EqualRect(&l.Text, &r.caption)) << r.layout << ": " << l.Text.left << "," << l.Text.top;
@@ -137,4 +141,68 @@ TEST_F(SpeedButtons, ThePlainLookDrawsTheGlyphFrameOfTheStateAndItsPropertiesAre
     for (const char* name : {"NumGlyphs", "Spacing", "Down", "GroupIndex", "AllowAllUp"})
         EXPECT_NE(FindPublishedProperty(*b, name), nullptr) << name;
     EXPECT_EQ(FindPublishedProperty(*b, "NumGlyphs")->get(*b).ordinal, 2);
+}
+
+// The bitmap button's window is owner-drawn and shows its 24-bit glyph beside its caption as a
+// speed button places them, without the strip's bottom-left colour, the frame of the state.
+TEST_F(SpeedButtons, ABitBtnDrawsItsGlyphBesideItsCaption)
+{
+    auto* b = new TBitBtn(form);
+    b->SetBounds(10, 60, 100, 30);
+    b->SetCaption("Kasse");
+    b->SetParent(form);
+    const COLORREF normal = RGB(0, 0xA0, 0), disabled = RGB(0, 0, 0xA0), key = RGB(255, 0, 255);
+    TBitmap glyph(32, 16); // frames: normal, disabled
+    glyph.SetPixelFormat(pf24bit);
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 16; ++y)
+            glyph.Canvas().SetPixel(x, y, static_cast<TColor>(x < 16 ? normal : disabled));
+    glyph.Canvas().SetPixel(0, 15, static_cast<TColor>(key));
+    b->SetGlyph(&glyph);
+    b->SetNumGlyphs(2);
+    b->SetDefault(true);
+    EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+    TBitmap measure(1, 1);
+    measure.Canvas().Font() = b->Font();
+    const int text = measure.Canvas().TextWidth("Kasse");
+    const COLORREF ink = ColorToRGB(b->Font().Color());
+    const auto px = [b](int x, int y) {
+        UpdateWindow(b->Handle());
+        return testrig::WindowPixel(b->Handle(), x, y);
+    };
+    struct Row {
+        TButtonLayout layout;
+        int margin;
+        int glyphX, textX;
+    } const rows[] = {
+        {blGlyphLeft, 5, 5, 5 + 16 + 4},
+        // The pair centred: the glyph as far from the right as the block would start from the left.
+        {blGlyphRight, -1, 100 - (100 - 16 - 4 - text) / 2 - 16, 100 - (100 - 16 - 4 - text) / 2 - 16 - 4 - text},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.layout);
+        b->SetLayout(r.layout);
+        b->SetMargin(r.margin);
+        const int y = (30 - 16) / 2;
+        EXPECT_EQ(px(r.glyphX, y), normal);
+        EXPECT_EQ(px(r.glyphX + 15, y + 15), normal);
+        EXPECT_NE(px(r.glyphX - 1, y + 8), normal);
+        EXPECT_NE(px(r.glyphX + 16, y + 8), normal);
+        EXPECT_NE(px(r.glyphX, y + 15), key) << "the transparent colour";
+        // The caption's ink lies in its own columns, Spacing beside the glyph.
+        int first = 100, last = -1;
+        const TWindowDC dc(b->Handle(), true);
+        for (int x = 5; x < 95; ++x)
+            for (int row = 5; row < 25; ++row)
+                if (GetPixel(dc.get(), x, row) == ink) first = std::min(first, x), last = std::max(last, x);
+        EXPECT_GE(first, r.textX);
+        EXPECT_LE(first, r.textX + 2);
+        EXPECT_LT(last, r.textX + text);
+    }
+    b->SetEnabled(false);
+    EXPECT_EQ(px(rows[1].glyphX + 8, 15), disabled);
+    b->SetEnabled(true);
+    SendMessageA(b->Handle(), BM_SETSTATE, TRUE, 0); // pressed: no such frame, one pixel down and right
+    EXPECT_EQ(px(rows[1].glyphX + 16, 7 + 16), normal);
+    SendMessageA(b->Handle(), BM_SETSTATE, FALSE, 0);
 }

@@ -90,14 +90,12 @@ void TsBitBtn::SetTextAlignment(TAlignment a)
 void TsBitBtn::SetImages(TCustomImageList* images)
 {
     if (!StoreIfChanged(images_, images)) return;
-    FollowPlainGlyph();
     Changed();
 }
 
 void TsBitBtn::SetImageIndex(int index)
 {
     if (!StoreIfChanged(imageIndex_, index)) return;
-    FollowPlainGlyph();
     Changed();
 }
 
@@ -111,7 +109,6 @@ void TsBitBtn::Notification(TComponent* component)
     TsButtonControl::Notification(component);
     if (component == images_) {
         images_ = nullptr;
-        FollowPlainGlyph();
         Changed();
     }
 }
@@ -302,19 +299,12 @@ void TsBitBtn::StopOwnFade() { Perform(SM_VELOCONCMD, MAKEWPARAM(0, cmdSkinChang
 void TsBitBtn::WndProc(TMessage& m)
 {
     TsCommonData& sd = SkinData();
-    if (m.Msg == SM_VELOCONCMD && HIWORD(m.WParam) == cmdRemoveSkin) {
-        // Without the skin the button stays owner-drawn while it has a glyph to draw itself.
-        const bool own = FromOwnManager(sd, m.LParam);
-        TsButtonControl::WndProc(m);
-        if (own) FollowPlainGlyph(true);
-        return;
-    }
     if (!(sd.Skinned(true) && ControlIsReady(this))) {
         // The mouse-above flag follows the pointer also without a skin.
         if (m.Msg == CM_MOUSEENTER) sd.MouseAbove = true;
         else if (m.Msg == CM_MOUSELEAVE) sd.MouseAbove = false;
-        // A glyph given since the last paint can change the window's kind.
-        if (m.Msg == WM_PAINT) FollowPlainGlyph();
+        // An image-list or 32-bit glyph is drawn here; any other the class library's bitmap
+        // button draws.
         if (m.Msg == CN_DRAWITEM && DrawsItselfPlain()) {
             DrawPlain(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
             m.Result = 1;
@@ -372,89 +362,22 @@ bool TsBitBtn::DrawsItselfPlain() const
     return ImageListUsable() || (!Glyph().Empty() && Glyph().PixelFormat() == pf32bit);
 }
 
-void TsBitBtn::CreateParams(TCreateParams& p)
+void TsBitBtn::HotChanged()
 {
-    TsButtonControl::CreateParams(p);
-    if (DrawsItselfPlain()) p.style = (p.style & ~0xFu) | BS_OWNERDRAW;
+    if (!SkinData().Skinned(true)) TsButtonControl::HotChanged();
 }
-
-void TsBitBtn::FollowPlainGlyph(bool skinGone)
-{
-    if (!handle_ || (!skinGone && SkinData().Skinned(true))) return;
-    const LONG style = GetWindowLongA(handle_, GWL_STYLE) & 0xFFFF;
-    const bool ownerDrawn = (style & 0xF) == BS_OWNERDRAW;
-    if (ownerDrawn == DrawsItselfPlain()) return;
-    const LONG kind = DrawsItselfPlain() ? BS_OWNERDRAW : Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    SendMessageA(handle_, BM_SETSTYLE, static_cast<WPARAM>((style & ~0xF) | kind), TRUE);
-}
-
-namespace {
-using THandleTheme = HANDLE;
-// The platform's themed push button (BP_PUSHBUTTON in the state) over the parent's background;
-// false when the theme library has no such element.
-bool DrawThemedButton(HWND wnd, HDC dc, const RECT& r, int themeState)
-{
-    HMODULE ux = GetModuleHandleA("UXTHEME");
-    if (!ux) return false;
-    using TOpen = THandleTheme(WINAPI*)(HWND, LPCWSTR);
-    using TClose = HRESULT(WINAPI*)(THandleTheme);
-    using TDraw = HRESULT(WINAPI*)(THandleTheme, HDC, int, int, const RECT*, const RECT*);
-    using TParent = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
-    const auto proc = [ux](const char* name) { return reinterpret_cast<void*>(GetProcAddress(ux, name)); };
-    const auto open = reinterpret_cast<TOpen>(proc("OpenThemeData"));
-    const auto close = reinterpret_cast<TClose>(proc("CloseThemeData"));
-    const auto draw = reinterpret_cast<TDraw>(proc("DrawThemeBackground"));
-    const auto parent = reinterpret_cast<TParent>(proc("DrawThemeParentBackground"));
-    if (!open || !close || !draw) return false;
-    THandleTheme theme = open(wnd, L"BUTTON");
-    if (!theme) return false;
-    if (parent) parent(wnd, dc, &r);
-    draw(theme, dc, 1, themeState, &r, nullptr);
-    close(theme);
-    return true;
-}
-} // namespace
 
 void TsBitBtn::DrawPlain(const DRAWITEMSTRUCT& item)
 {
     if (width_ <= 0 || height_ <= 0) return;
     // Drawn into a bitmap of the button's size first, so that the glyph routines find pixels.
-    const RECT r{0, 0, width_, height_};
     auto buf = CreateBmp24(width_, height_);
     TCanvas& c = buf->Canvas();
     HDC dc = c.Handle();
     const bool pressed = item.itemState & ODS_SELECTED, disabled = item.itemState & ODS_DISABLED;
-    const bool focused = item.itemState & ODS_FOCUS, defaulted = DefaultActive() || focused;
-    if (ThemesEnabled() && DrawThemedButton(handle_, dc, r,
-                                            disabled                ? 4
-                                            : pressed               ? 3
-                                            : SkinData().MouseAbove ? 2
-                                            : defaulted             ? 5
-                                                                    : 1)) {
-        if (DefaultActive() && focused) {
-            RECT fr{3, 3, width_ - 3, height_ - 3};
-            DrawFocusRect(dc, &fr);
-        }
-    } else {
-        RECT fr = r;
-        if (defaulted) {
-            FrameRect(dc, &fr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            InflateRect(&fr, -1, -1);
-        }
-        DrawFrameControl(dc, &fr, DFC_BUTTON,
-                         DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0u) |
-                             (disabled ? DFCS_INACTIVE : 0u));
-        if (pressed) {
-            // The pushed frame gets the flat shadow line of a pressed button around it.
-            RECT sr = r;
-            if (defaulted) InflateRect(&sr, -1, -1);
-            FrameRect(dc, &sr, GetSysColorBrush(COLOR_BTNSHADOW));
-        }
-        if (DefaultActive() && focused) {
-            RECT fo{4, 4, width_ - 4, height_ - 4};
-            DrawFocusRect(dc, &fo);
-        }
-    }
+    const bool focused = item.itemState & ODS_FOCUS;
+    DrawFace(handle_, dc, RECT{0, 0, width_, height_}, item.itemState, SkinData().MouseAbove, DefaultActive(),
+             ThemesEnabled());
     const int state = pressed ? 2 : SkinData().MouseAbove || focused ? 1 : 0;
     if (showCaption_ && !Caption().empty()) {
         c.Font() = Font();

@@ -16,8 +16,10 @@
 // WM_ERASEBKGND answers 0 while skinned. A new caption is taken without flicker and shown; a
 // resize leaves the glows of other controls alone.
 //
-// Without a skin the button draws itself (the platform's themed or classic push button, the
-// caption, the glyph) while it has an image-list or 32-bit glyph; else it is a plain button.
+// Its window is always owner-drawn. Without a skin the button draws itself (the platform's
+// themed or classic push button, the caption, the glyph) while it has an image-list or 32-bit
+// glyph; else the class library's bitmap button draws it (caption and glyph by Layout, Margin
+// and Spacing alone).
 //
 //   auto* b = new TsBitBtn(form);
 //   b->SetImages(list);
@@ -89,7 +91,8 @@ protected:
     void UnmatchedRelease(TMessage& m) override;
     // Also the action's list's Images and its ImageIndex.
     void ActionChange(TObject* sender, bool checkDefaults) override;
-    void CreateParams(TCreateParams& params) override;
+    // Only without a skin (the skin's looks fade by themselves).
+    void HotChanged() override;
 
 private:
     // The glyph of the state onto target, skinned (greyed and blended by the properties) or plain.
@@ -100,9 +103,8 @@ private:
     void PlaceGlyphAndCaption(int state, TRect& glyph, TRect& caption);
     UINT CaptionFlags() const;
     // Without a skin the window draws itself only for an image-list or 32-bit glyph (on the
-    // platform's themed or classic push button); else it is a plain push button.
+    // platform's themed or classic push button); else the class library's bitmap button does.
     bool DrawsItselfPlain() const;
-    void FollowPlainGlyph(bool skinGone = false);
     void DrawPlain(const DRAWITEMSTRUCT& item);
     // Ends a running fade of the button (the fade-over command to itself).
     void StopOwnFade();

@@ -365,15 +365,19 @@ const TvxScanLines* TsGauge::Light(int thickness)
     return light_.Lines.Width > 0 ? &light_.Lines : nullptr;
 }
 
+int TsGauge::LightRowsSkipped(int pictureHeight, int height, int thickness)
+{
+    if (pictureHeight <= height) return 0;
+    // A bar thicker than the picture (a vertical gauge wider than it) skips none.
+    const int skip = std::max(0, (pictureHeight - thickness) / 2 + 1);
+    return thickness < 2 * skip ? 0 : skip;
+}
+
 TsGauge::TPixels TsGauge::MakeLight(int thickness) const
 {
     std::unique_ptr<TBitmap> png = thickness > 0 ? LightPicture() : nullptr;
     if (!png) return {};
-    // Rows taken off the top of a picture taller than the gauge (none when that would leave
-    // the light too thin).
-    int skip = 0;
-    if (png->Height() > Height()) skip = (png->Height() - thickness) / 2 + 1;
-    if (thickness < 2 * skip) skip = 0;
+    const int skip = LightRowsSkipped(png->Height(), Height(), thickness);
     TvxScanLines source = ScanLinesOf(png.get());
     if (source.BytesPerPixel != 4 || source.Height - skip < 1 || source.Width < 1) return {};
     source.Scan0 = source.Row(skip);

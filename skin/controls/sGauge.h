@@ -70,6 +70,12 @@ class TsGauge : public TsLinkedControl<TGauge, 161> {
     // The text as the gauge shows it ("37%").
     std::string ShownText() const;
     static int BarLength(int percent, int size);
+    // The rows the light leaves off the top of its picture (pictureHeight rows high) for a
+    // gauge height pixels high whose bar is thickness thick (its width when vertical): with a
+    // picture taller than the gauge, k = (pictureHeight - thickness) div 2 + 1; none when the
+    // bar is less than 2k thick, and none for a k below 0 (a bar thicker than the picture).
+    //   picture 20, gauge 16 x 16 -> 3; a vertical gauge 40 wide, 16 high -> 0 (not -9)
+    static int LightRowsSkipped(int pictureHeight, int height, int thickness);
 
     // The light animation: whether its timer runs, the light's place (its first column on the
     // bar; 9999 before the first sweep), and one step of it (what the timer does every 22 ms).

@@ -11,12 +11,13 @@ struct TLayoutCase {
     TPoint glyph;
     TRect text;
     TGlyphAlignment alignment = gaNone;
+    int height = 30; // the client's
 };
 } // namespace
 
 TEST(GlyphLayout, PlacesGlyphAndCaptionByLayoutMarginAndSpacing)
 {
-    // Client (0, 0, 100, 30): glyph 16 x 16, text 40 x 13.
+    // Client (0, 0, 100, 30) unless given: glyph 16 x 16, text 40 x 13.
     const TLayoutCase cases[] = {
         {blGlyphLeft, -1, 4, 0, {20, 7}, {40, 9, 80, 22}}, // the pair of 60 centred
         {blGlyphLeft, 5, 4, 0, {5, 7}, {25, 9, 65, 22}},
@@ -33,6 +34,8 @@ TEST(GlyphLayout, PlacesGlyphAndCaptionByLayoutMarginAndSpacing)
         {blGlyphRight, 3, 4, 0, {47, 7}, {3, 9, 43, 22}, gaLeft},
         {blGlyphRight, 3, 4, 0, {81, 7}, {37, 9, 77, 22}, gaRight},
         {blGlyphRight, 3, 4, 0, {64, 7}, {20, 9, 60, 22}, gaCenter},
+        // 31 high: the glyph (31 - 16) div 2 = 7 from the top, rounded down.
+        {blGlyphLeft, 3, 4, 0, {3, 7}, {23, 9, 63, 22}, gaLeft, 31},
         {blGlyphLeft, 3, 4, glRightToLeft, {47, 7}, {3, 9, 43, 22}, gaLeft},
         // v = (30 - 16 - 4 - 13) div 2 - 3 = -4; the glyph one right of the centre.
         {blGlyphTop, 3, 4, 0, {43, -1}, {30, 19, 70, 32}, gaRight},
@@ -41,8 +44,8 @@ TEST(GlyphLayout, PlacesGlyphAndCaptionByLayoutMarginAndSpacing)
     for (const TLayoutCase& c : cases) {
         TPoint glyph;
         TRect text;
-        CalcGlyphLayout(TRect{0, 0, 100, 30}, TPoint{}, TPoint{16, 16}, TPoint{40, 13}, c.layout, c.margin, c.spacing,
-                        glyph, text, c.options, c.alignment);
+        CalcGlyphLayout(TRect{0, 0, 100, c.height}, TPoint{}, TPoint{16, 16}, TPoint{40, 13}, c.layout, c.margin,
+                        c.spacing, glyph, text, c.options, c.alignment);
         SCOPED_TRACE(::testing::Message()
                      << c.layout << " " << c.margin << " " << c.spacing << " " << c.options << " " << c.alignment);
         EXPECT_EQ(glyph.X, c.glyph.X);

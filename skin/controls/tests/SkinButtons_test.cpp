@@ -773,6 +773,14 @@ TEST_F(SkinButtons, BitBtnClampsBlendPlacesItsGlyphAndForgetsARemovedImageList)
     b->SetLayout(blGlyphLeft);
     b->SetAlignment(taLeftJustify);
     EXPECT_EQ(Px(b, 1, 20), glyph);
+    // The glyph lies Margin + 3 in, 0 for a negative Margin.
+    for (const auto& [margin, left] : {std::pair{0, 3}, std::pair{5, 8}, std::pair{-1, 0}}) {
+        SCOPED_TRACE(margin);
+        b->SetMargin(margin);
+        EXPECT_EQ(b->GlyphRect(0).Left, left);
+        EXPECT_EQ(Px(b, left + 15, 20), glyph);
+        EXPECT_NE(Px(b, left + 16, 20), glyph);
+    }
     b->SetDrawOverBorder(false);
     EXPECT_EQ(Px(b, 1, 20), ProbePiece(border, 0, 3));
 
@@ -965,7 +973,7 @@ TEST_F(SkinButtons, BitBtnShowsANewCaptionKeepsOneSetWhileHiddenAndDrawsAListGly
     b->Loaded(); // the list's glyph wins: the bitmap goes
     EXPECT_TRUE(b->Glyph().Empty());
 
-    // Without a skin the window draws itself only while it has a list glyph.
+    // Without a skin the window stays owner-drawn and draws its list glyph itself.
     manager->SetActive(false);
     EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
     const TRect r = b->GlyphRect(0);
@@ -993,8 +1001,22 @@ TEST_F(SkinButtons, BitBtnShowsANewCaptionKeepsOneSetWhileHiddenAndDrawsAListGly
     EXPECT_EQ(fontPixels(), 0);
     b->SetEnabled(true);
     b->SetImages(nullptr);
-    EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_PUSHBUTTON);
-    b->SetGlyph(Glyph32(glyph, 255).get()); // a 32-bit glyph is drawn by the button too
+    // A 24-bit glyph: the class library's bitmap button draws it, the pair of glyph, spacing 4
+    // and caption centred, its bottom-left colour left out.
+    TBitmap strip(16, 16);
+    strip.SetPixelFormat(pf24bit);
+    FillDC(strip.Canvas().Handle(), TRect{0, 0, 16, 16}, static_cast<TColor>(glyph));
+    SetPixel(strip.Canvas().Handle(), 0, 15, RGB(0, 255, 0));
+    b->SetGlyph(&strip);
+    strip.Canvas().Font() = b->Font();
+    const int left = (80 - 16 - 4 - strip.Canvas().TextWidth("Neu")) / 2;
+    EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+    EXPECT_EQ(Px(b, left, 12), glyph);
+    EXPECT_EQ(Px(b, left + 15, 27), glyph);
+    EXPECT_NE(Px(b, left - 1, 20), glyph);
+    EXPECT_NE(Px(b, left + 16, 20), glyph);
+    EXPECT_NE(Px(b, left, 27), RGB(0, 255, 0));
+    b->SetGlyph(Glyph32(glyph, 255).get()); // a 32-bit glyph is drawn by the button itself
     InvalidateRect(b->Handle(), nullptr, TRUE);
     UpdateWindow(b->Handle());
     EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);

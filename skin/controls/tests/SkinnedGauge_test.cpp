@@ -58,13 +58,19 @@ protected:
 
 } // namespace
 
-TEST(GaugeGeometry, BarLengthAndShownText)
+TEST(GaugeGeometry, BarLengthLightRowsAndShownText)
 {
     const struct {
         int percent, size, length;
     } lengths[] = {{37, 200, 74}, {100, 30, 30}, {1, 99, 0}, {1, 100, 1}, {50, 1, 0}, {0, 400, 0}};
     for (const auto& c : lengths)
         EXPECT_EQ(TsGauge::BarLength(c.percent, c.size), c.length) << c.percent << " of " << c.size;
+    // The light's picture is 20 rows high; a vertical gauge's bar is as thick as it is wide.
+    const struct {
+        int height, thickness, skipped;
+    } skips[] = {{16, 16, 3}, {16, 40, 0}};
+    for (const auto& c : skips)
+        EXPECT_EQ(TsGauge::LightRowsSkipped(20, c.height, c.thickness), c.skipped) << c.height << " " << c.thickness;
     TsGauge g(nullptr);
     g.SetMaxValue(1000);
     g.SetProgress(250);
