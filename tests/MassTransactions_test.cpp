@@ -202,9 +202,11 @@ TEST_F(MassTransactions, AJournalErrorInTheMiddleOfARunEndsItOnceAndTheNextRunIs
 {
     TUnixFolderFault fault;
     if (!fault.Tmpfs(tillora.Path("Journal"), 256 * 1024)) GTEST_SKIP() << fault.Failure();
-    // The journal's small disk is filled once the run has booked its first receipts.
+    // The journal's small disk is filled once the run has booked its first receipts: signed by
+    // the card and written to the journal (a receipt the card has signed may still be on its way
+    // there).
     Start("100", "20");
-    ASSERT_TRUE(TilloraProgram::WaitFor([&] { return Transactions() >= 2; }, 120000));
+    ASSERT_TRUE(TilloraProgram::WaitFor([&] { return Transactions() >= 2 && JournalSequenceL().size() >= 2; }, 120000));
     const std::string filler = tillora.Path("Journal\\filler.bin");
     FillDisk(filler);
     HWND box = tillora.WaitForForm("#32770", 120000);
