@@ -438,8 +438,8 @@ bool AnimShowBorderForm(TvxBorderForm& border, int time, int finalAlpha, int mod
     // The border window carries the animation; it is put above the form's place meanwhile.
     SetWindowRgn(copy, nullptr, FALSE);
     SetCopyWindow(copy);
-    ShowSnapshot(copy, *snapshot, wnd, r.left - origin.x, r.top - origin.y, steps,
-                 std::clamp(finalAlpha, 0, 255), mode, std::max(steps, 1));
+    ShowSnapshot(copy, *snapshot, wnd, r.left - origin.x, r.top - origin.y, steps, std::clamp(finalAlpha, 0, 255), mode,
+                 std::max(steps, 1));
     SetCopyWindow(nullptr);
     AnimationRunning = false;
     provider.SetInAnimation(false);

@@ -416,8 +416,12 @@ int TsSkinProvider::HitTest(POINT screen)
     const int f = FrameWidth(wnd, nullptr, false);
     if (!IsZoomed(wnd) && IsSizeable(wnd) && !borderForm_) {
         const bool top = p.y < f, bottom = p.y >= h - f, left = p.x < f, right = p.x >= w - f;
-        const int sizing = top      ? left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP
-                           : bottom ? left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM
+        const int sizing = top      ? left    ? HTTOPLEFT
+                                      : right ? HTTOPRIGHT
+                                              : HTTOP
+                           : bottom ? left    ? HTBOTTOMLEFT
+                                      : right ? HTBOTTOMRIGHT
+                                              : HTBOTTOM
                            : left   ? HTLEFT
                            : right  ? HTRIGHT
                                     : 0;

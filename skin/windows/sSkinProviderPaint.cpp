@@ -44,7 +44,8 @@ void TsSkinProvider::PaintPlainContainer(TBitmap* image, int state)
     const TRect frame = FrameRect();
     FillDC(image->Canvas().Handle(), frame, FormColor());
     TsSkinManager* m = SkinManager();
-    if (m->IsValidImgIndex(skinData_->BorderIndex)) DrawBorderMask(image, frame, state, m, skinData_->BorderIndex, false);
+    if (m->IsValidImgIndex(skinData_->BorderIndex))
+        DrawBorderMask(image, frame, state, m, skinData_->BorderIndex, false);
 }
 
 void TsSkinProvider::PaintContainerStrip(TBitmap* image, int state)

@@ -350,8 +350,10 @@ std::unique_ptr<TBitmap> CopyOf32Bitmap(TBitmap& source)
     GdiFlush();
     // A 32-bit source row by row, so that it keeps its alpha.
     const TvxScanLines from = ScanLinesOf(&source);
-    if (from.BytesPerPixel == 4) CopyPart32(ScanLinesOf(copy.get()), from, TRect{0, 0, source.Width(), source.Height()});
-    else BitBlt(copy->Canvas().Handle(), 0, 0, source.Width(), source.Height(), source.Canvas().Handle(), 0, 0, SRCCOPY);
+    if (from.BytesPerPixel == 4)
+        CopyPart32(ScanLinesOf(copy.get()), from, TRect{0, 0, source.Width(), source.Height()});
+    else
+        BitBlt(copy->Canvas().Handle(), 0, 0, source.Width(), source.Height(), source.Canvas().Handle(), 0, 0, SRCCOPY);
     GdiFlush();
     return copy;
 }

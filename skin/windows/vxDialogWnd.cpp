@@ -464,8 +464,8 @@ void TvxDialogWnd::PaintButtons(TBitmap* image)
     int x = frame.Right - BorderWidth() - m->SkinData.BIRight;
     const auto place = [&](TvxDialogButton& b, int imageIndex) {
         const int bw = CaptionButtonWidth(m, imageIndex), bh = CaptionButtonHeight(m, imageIndex);
-        const int top =
-            frame.Top + (m->SkinData.BIVAlign == 1 ? m->SkinData.BITop + (BorderForm && Zoomed() ? 3 : 0) : (band - bh) / 2);
+        const int top = frame.Top + (m->SkinData.BIVAlign == 1 ? m->SkinData.BITop + (BorderForm && Zoomed() ? 3 : 0)
+                                                               : (band - bh) / 2);
         b.Rect = TRect{x - bw, top, x, top + bh};
         b.Shown = true;
         x = b.Rect.Left - (b.Big ? m->SkinData.BISpace : 0);
@@ -592,7 +592,8 @@ void TvxDialogWnd::UpdateRegion(bool repaint)
     } else {
         // The outline at the window's place in the image (a minimised dialog beside its border).
         const TRect frame = FrameRect();
-        rgn = CreateRectRgn(frame.Left - offset.x, frame.Top - offset.y, frame.Right - offset.x, frame.Bottom - offset.y);
+        rgn =
+            CreateRectRgn(frame.Left - offset.x, frame.Top - offset.y, frame.Right - offset.x, frame.Bottom - offset.y);
         for (const TRect& r : RgnParts) {
             HRGN part = CreateRectRgn(r.Left - offset.x, r.Top - offset.y, r.Right - offset.x, r.Bottom - offset.y);
             CombineRgn(rgn, rgn, part, RGN_DIFF);

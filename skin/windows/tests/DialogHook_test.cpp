@@ -855,7 +855,8 @@ TEST_F(DialogHook, WithExtendedBordersADialogHasItsBorderWindowAndFadesInAndOut)
     EXPECT_EQ(SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdDialogClientOffset), 0), MAKELONG(c.x, c.y));
     TsBackgroundInfo info;
     SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdGetBGInfo), reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(std::make_pair(info.Offset.X, info.Offset.Y), std::make_pair(static_cast<int>(c.x), static_cast<int>(c.y)));
+    EXPECT_EQ(std::make_pair(info.Offset.X, info.Offset.Y),
+              std::make_pair(static_cast<int>(c.x), static_cast<int>(c.y)));
 
     // Hidden: a copy fades out from half alpha and the border goes; shown again, a new border.
     rec.Clear();

@@ -109,7 +109,8 @@ TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)
         EXPECT_EQ(provider->TitleBottom(), t.margin + t.titleHeight) << t.skin;
         // The client area below the title and the menu bar (SM_CYMENU rows), inside the frame;
         // skin commands 95 and 34 answer the same offsets.
-        const int cx = t.margin + t.borderWidth, cy = t.margin + t.titleHeight + (t.menu ? GetSystemMetrics(SM_CYMENU) : 0);
+        const int cx = t.margin + t.borderWidth,
+                  cy = t.margin + t.titleHeight + (t.menu ? GetSystemMetrics(SM_CYMENU) : 0);
         EXPECT_EQ(provider->ClientOffsetX(), cx) << t.skin;
         EXPECT_EQ(provider->ClientOffsetY(), cy) << t.skin;
         EXPECT_EQ(SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(cmdClientOffsetQuery), 0), MAKELONG(cx, cy));

@@ -180,8 +180,8 @@ TEST_F(ProviderTitle, WithABorderWindowTheButtonsFollowTheSkinsTitle)
     const int title = FormFrameWidth(wnd, provider->BorderForm(), false) + provider->CaptionHeight(true);
     const int zoomed = top();
     // (In the title below the top shadow margin.)
-    EXPECT_EQ(zoomed, provider->ShadowMargins().Top + (title - h) / 2 - 2 +
-                          FrameWidth(wnd, provider->BorderForm(), false) / 2);
+    EXPECT_EQ(zoomed,
+              provider->ShadowMargins().Top + (title - h) / 2 - 2 + FrameWidth(wnd, provider->BorderForm(), false) / 2);
     d.MaxHeight = static_cast<uint16_t>(d.TitleHeight - 10);
     EXPECT_EQ(top(), zoomed + 10 / 2 - 2);
     d.MaxHeight = d.TitleHeight;

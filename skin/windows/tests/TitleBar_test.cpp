@@ -419,8 +419,8 @@ TEST_F(TitleBar, TheCaptionStaysInsideItsRectangle)
     Pump();
     const int bearing = InkColumns(wnd, TitleBottom(), TitleFont(true)).front() - r.Left;
     const int whole = provider->FormImage()->Canvas().TextWidth("Kasse") + 4;
-    for (const auto& [alignment, start] : {std::pair{taCenter, r.Left + (r.Right - r.Left - whole) / 2},
-                                           std::pair{taRightJustify, r.Right - whole}}) {
+    for (const auto& [alignment, start] :
+         {std::pair{taCenter, r.Left + (r.Right - r.Left - whole) / 2}, std::pair{taRightJustify, r.Right - whole}}) {
         provider->SetCaptionAlignment(alignment);
         Pump();
         ink = InkColumns(wnd, TitleBottom(), TitleFont(true));
