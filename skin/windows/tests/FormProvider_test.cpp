@@ -40,16 +40,6 @@ LRESULT Command(HWND wnd, WORD command, LPARAM lParam = 0)
     return SendMessageA(wnd, SM_VELOCONCMD, SkinCommandWParam(command), lParam);
 }
 
-// A menu line of one item.
-void AddMenu(TForm* form)
-{
-    auto* menu = new TMainMenu(form);
-    auto* item = new TMenuItem(form);
-    item->SetCaption("Datei");
-    menu->Items()->Add(item);
-    form->SetMenu(menu);
-}
-
 RECT WindowRect(HWND wnd)
 {
     RECT r{};

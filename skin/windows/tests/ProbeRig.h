@@ -18,6 +18,7 @@
 
 #include "gui/Forms.h"
 #include "gui/ImgList.h"
+#include "gui/Menus.h"
 #include "skin/engine/sCommonData.h"
 #include "skin/engine/sGraphUtils.h"
 #include "skin/engine/sSkinManager.h"
@@ -34,6 +35,16 @@
 #include "tests/support/MessageHost.h"
 
 // The window's rectangle on the screen.
+// A main menu of one item ("Datei"): the form shows a menu line.
+inline void AddMenu(TForm* form)
+{
+    auto* menu = new TMainMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("Datei");
+    menu->Items()->Add(item);
+    form->SetMenu(menu);
+}
+
 inline RECT WindowRectOf(HWND wnd)
 {
     RECT r{};

@@ -74,13 +74,7 @@ TEST_F(ProviderBorder, TheExtendedBordersFrameIsTheSkinsAgainstTheSystems)
     for (const auto& t : table) {
         UseSkin(t.skin);
         TForm* f = NewSkinnedForm(bsSizeable, false);
-        if (t.menu) {
-            auto* menu = new TMainMenu(f);
-            auto* item = new TMenuItem(f);
-            item->SetCaption("Datei");
-            menu->Items()->Add(item);
-            f->SetMenu(menu);
-        }
+        if (t.menu) AddMenu(f);
         provider->GripMode = gmRightBottom;
         f->Show();
         Pump();
@@ -164,13 +158,7 @@ TEST_F(ProviderBorder, TheSkinsTitleIsWholeOnTheScreenAndTheClientAreaStartsBelo
         UseSkin(row.skin);
         auto* f = TForm::Create<TForm>(Application);
         f->SetBorderStyle(row.style);
-        if (row.menu) {
-            auto* menu = new TMainMenu(f);
-            auto* item = new TMenuItem(f);
-            item->SetCaption("Datei");
-            menu->Items()->Add(item);
-            f->SetMenu(menu);
-        }
+        if (row.menu) AddMenu(f);
         SkinForm(f);
         TvxBorderForm* border = provider->BorderForm();
         ASSERT_NE(border, nullptr) << row.skin;
