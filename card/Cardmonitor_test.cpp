@@ -205,7 +205,7 @@ TEST_F(Cardmonitor, EachLineIsOnTheScreenWhenItsExportReturns)
         qsm.TYPE_DEBUGWINDOW(lines.back().c_str());
         EXPECT_FALSE(GetUpdateRect(log, nullptr, FALSE)) << n;
         const std::vector<COLORREF> bar = BarPixels(log);
-        RedrawWindow(log, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        SendMessageA(log, WM_NCPAINT, 1, 0); // the whole frame drawn anew
         EXPECT_EQ(bar, BarPixels(log)) << n;
     }
     monitorEdits = 0;
