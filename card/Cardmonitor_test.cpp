@@ -134,11 +134,29 @@ LRESULT CALLBACK CountingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return CallWindowProcA(monitorProc, w, msg, wp, lp);
 }
 
+// The pixels of a window's vertical scroll bar as the window shows it.
+std::vector<COLORREF> BarPixels(HWND window)
+{
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    GetScrollBarInfo(window, OBJID_VSCROLL, &bar);
+    RECT whole;
+    GetWindowRect(window, &whole);
+    OffsetRect(&bar.rcScrollBar, -whole.left, -whole.top);
+    HDC dc = GetWindowDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = bar.rcScrollBar.top; y < bar.rcScrollBar.bottom; ++y)
+        for (int x = bar.rcScrollBar.left; x < bar.rcScrollBar.right; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
 } // namespace
 
-// A monitor holds what it would have shown: hidden it is not edited at all, shown it holds the
-// lines of exports in quick succession. Shown or read, it has the same trimmed text and
-// colours, the caret behind it and the same view as a monitor read after every line.
+// A hidden monitor holds what it would have shown: it is not edited at all. Shown (each line at
+// once) or shown afterwards, it has the same trimmed text and colours, the caret behind it and
+// the same view as a monitor read after every line.
 TEST_F(Cardmonitor, AHeldMonitorShowsWhatItWouldHaveShownAtOnce)
 {
     enum TMode { ReadAfterEachLine, Shown, Hidden };
@@ -175,21 +193,21 @@ TEST_F(Cardmonitor, AHeldMonitorShowsWhatItWouldHaveShownAtOnce)
     EXPECT_EQ(run(Hidden), atOnce);
 }
 
-// Lines held by a shown monitor are in the window once the host has handled its messages one
-// time, as a mass run does (no painting, no wait for a timer): reading it then edits nothing.
-TEST_F(Cardmonitor, LinesHeldWhileShownAreShownWhenMessagesAreHandled)
+// Exports in quick succession (a sale's) each leave their line in the shown window and painted
+// when they return, its scroll bar as a whole new paint draws it, without the host handling
+// any message: reading it then edits nothing.
+TEST_F(Cardmonitor, EachLineIsOnTheScreenWhenItsExportReturns)
 {
+    HWND log = QsmToolDll::MonitorLog();
     std::vector<std::string> lines;
     for (int n = 0; n < 50; ++n) {
         lines.push_back("Zeile " + std::to_string(n));
         qsm.TYPE_DEBUGWINDOW(lines.back().c_str());
+        EXPECT_FALSE(GetUpdateRect(log, nullptr, FALSE)) << n;
+        const std::vector<COLORREF> bar = BarPixels(log);
+        SendMessageA(log, WM_NCPAINT, 1, 0); // the whole frame drawn anew
+        EXPECT_EQ(bar, BarPixels(log)) << n;
     }
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
-        DispatchMessageA(&msg);
-    HWND log = QsmToolDll::MonitorLog();
-    // Handled without painting (a mass run), the lines are on the screen all the same.
-    EXPECT_FALSE(GetUpdateRect(log, nullptr, FALSE));
     monitorEdits = 0;
     monitorProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(log, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));

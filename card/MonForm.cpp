@@ -1,12 +1,79 @@
 #include "card/MonForm.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include "card/ULogColours.h"
 #include "common/UTimeShares.h"
+#include "gui/base/Handles.h"
 
 namespace {
 
 constexpr int kTrimAbove = 32000;
 constexpr int kTrimLines = 11;
+
+// How a window's vertical scroll bar looks: its place, its thumb and the state of its parts.
+struct TBarLook {
+    RECT bar{};
+    int thumbTop = 0;
+    int thumbBottom = 0;
+    DWORD state[CCHILDREN_SCROLLBAR + 1] = {};
+
+    explicit TBarLook(HWND window)
+    {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetScrollBarInfo(window, OBJID_VSCROLL, &info)) return;
+        bar = info.rcScrollBar;
+        thumbTop = info.xyThumbTop;
+        thumbBottom = info.xyThumbBottom;
+        std::copy(std::begin(info.rgstate), std::end(info.rgstate), state);
+    }
+    bool operator==(const TBarLook& other) const
+    {
+        return EqualRect(&bar, &other.bar) && thumbTop == other.thumbTop && thumbBottom == other.thumbBottom &&
+               std::equal(std::begin(state), std::end(state), std::begin(other.state));
+    }
+};
+
+// Changes a shown window without drawing it (as TQuietChange does: nested quiet changes do
+// nothing), then invalidates its client area, and its frame only when its scroll bar looks
+// different: under Wine the themed scroll bar's drawing costs more than the text's.
+class TLogChange {
+public:
+    explicit TLogChange(HWND window) : window_(window), before_(window)
+    {
+        SetWindowLongPtrA(window_, GWL_STYLE,
+                          GetWindowLongPtrA(window_, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    }
+    ~TLogChange()
+    {
+        SetWindowLongPtrA(window_, GWL_STYLE, GetWindowLongPtrA(window_, GWL_STYLE) | WS_VISIBLE);
+        const UINT frame = TBarLook(window_) == before_ ? 0 : RDW_FRAME;
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | frame);
+    }
+    TLogChange(const TLogChange&) = delete;
+    TLogChange& operator=(const TLogChange&) = delete;
+
+private:
+    HWND window_;
+    TBarLook before_;
+};
+
+// Whether a WM_NCPAINT's update region (screen coordinates, 1: all of it) reaches a window's frame.
+bool ReachesFrame(HWND window, WPARAM update)
+{
+    if (update == 1) return true;
+    RECT whole, client;
+    GetWindowRect(window, &whole);
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const TRegionHandle frame(CreateRectRgnIndirect(&whole));
+    const TRegionHandle inner(CreateRectRgnIndirect(&client));
+    CombineRgn(frame.get(), frame.get(), inner.get(), RGN_DIFF);
+    return CombineRgn(inner.get(), frame.get(), reinterpret_cast<HRGN>(update), RGN_AND) != NULLREGION;
+}
 
 } // namespace
 
@@ -39,6 +106,15 @@ void TMonForm::FormCreate(TObject*)
             inherited(m);
         });
     }
+    // Under Wine each paint sends WM_NCPAINT, also for an update inside the client area: the
+    // frame is drawn only where the update reaches it.
+    Mess->HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
+        if (m.Msg == WM_NCPAINT && !ReachesFrame(Mess->Handle(), m.WParam)) {
+            m.Result = 0;
+            return;
+        }
+        inherited(m);
+    });
     // Whatever reads, paints or changes the window (another program too) finds what it would
     // hold; the log's own reads (the trim) count what is held.
     Mess->HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
@@ -50,27 +126,15 @@ void TMonForm::FormCreate(TObject*)
         EndHold();
         if (shown) shown(sender);
     };
-    HookWindowProc([this](TMessage& m, const TWndMethod& inherited) {
-        if (m.Msg != WM_SHOW_HELD) {
-            inherited(m);
-            return;
-        }
-        showPosted_ = false;
-        // A window hidden meanwhile goes on holding until it is shown.
-        if (Visible()) EndHold();
-    });
 }
 
 void TMonForm::FormDestroy(TObject*) { logging_ = false; }
 
 void TMonForm::Hold()
 {
-    if (!held_) {
-        held_ = true;
-        Mess->Lines().BeginUpdate();
-    }
-    // One message waits at a time; it shows whatever is held when it comes.
-    if (Visible() && !showPosted_) showPosted_ = PostMessageA(Handle(), WM_SHOW_HELD, 0, 0) != FALSE;
+    if (held_) return;
+    held_ = true;
+    Mess->Lines().BeginUpdate();
 }
 
 void TMonForm::EndHold()
@@ -79,7 +143,6 @@ void TMonForm::EndHold()
     held_ = false;
     UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
     Mess->Lines().EndUpdate();
-    lastShown_ = GetTickCount64();
     PaintNow();
 }
 
@@ -118,17 +181,25 @@ void TMonForm::TrimLongLog()
 void TMonForm::Log(const std::string& text, TColor colour)
 {
     UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
-    if (!Visible()) Hold();
-    struct TLogging {
-        bool& on;
-        explicit TLogging(bool& b) : on(b) { on = true; }
-        ~TLogging() { on = false; }
-    } inLog(inLog_);
-    TrimLongLog();
-    Mess->AppendLine(text.empty() ? std::string(" ") : text, colour);
-    Mess->ScrollToCaret();
-    // A line outside any export (a card taken out) shows at once.
-    if (held_ && batches_ == 0 && Visible()) EndHold();
+    // A shown window holds nothing: what it held while hidden goes in first.
+    if (Visible()) EndHold();
+    else Hold();
+    {
+        struct TLogging {
+            bool& on;
+            explicit TLogging(bool& b) : on(b) { on = true; }
+            ~TLogging() { on = false; }
+        } inLog(inLog_);
+        // The trim, the append and the scroll of a shown window invalidate it once.
+        std::optional<TLogChange> change;
+        if (!held_ && (GetWindowLongPtrA(Mess->Handle(), GWL_STYLE) & WS_VISIBLE)) change.emplace(Mess->Handle());
+        TrimLongLog();
+        Mess->AppendLine(text.empty() ? std::string(" ") : text, colour);
+        Mess->ScrollToCaret();
+    }
+    // On the screen before the caller goes on: a command line before its exchange with the
+    // card starts, whatever the export does after it.
+    if (!held_) PaintNow();
 }
 
 void TMonForm::AddLine(const std::string& text)
@@ -139,34 +210,6 @@ void TMonForm::AddLine(const std::string& text)
 void TMonForm::AddColoredLine(const std::string& text, int colour)
 {
     if (logging_) Log(text, static_cast<TColor>(colour));
-}
-
-void TMonForm::BeginBatch()
-{
-    ++batches_;
-    Mess->Lines().BeginUpdate();
-}
-
-void TMonForm::EndBatch()
-{
-    UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
-    if (batches_ > 0 && --batches_ == 0 && !held_ && Visible()) {
-        if (GetTickCount64() - lastShown_ < ShowInterval) {
-            Hold();
-        } else {
-            lastShown_ = GetTickCount64();
-        }
-    }
-    Mess->Lines().EndUpdate();
-    if (batches_ == 0 && !held_) PaintNow();
-}
-
-void TMonForm::ShowCollected()
-{
-    if (!Visible() || !Mess->Updating()) return;
-    UTimeShares::TTimeShare share(UTimeShares::CardMonitor);
-    Mess->ApplyCollected();
-    PaintNow();
 }
 
 void TMonForm::ClearLog() { Mess->SetText(""); }

@@ -38,27 +38,15 @@ class TMonForm : public TForm {
     void SetLogging(bool on) { logging_ = on; }
     bool Logging() const { return logging_; }
     // Appends one line in the window's text colour (only while logging); an empty text becomes
-    // one blank. A log past 32000 characters first loses its 11 oldest lines.
+    // one blank. A log past 32000 characters first loses its 11 oldest lines. A shown window
+    // has the line appended, scrolled into view and painted when the call returns.
     void AddLine(const std::string& text);
     // Appends one line in the given colour (0x00BBGGRR); the colour ends with the line. The
     // trim of a long log comes first, so the new line keeps its colour.
     void AddColoredLine(const std::string& text, int colour);
     void ClearLog();
-    // The log's text, lines collected by a batch included.
+    // The log's text, lines a hidden window holds included.
     std::string LogText();
-    // Between BeginBatch and the last EndBatch (one export of the library) the lines are
-    // collected and shown at that EndBatch, as one edit of the window; the text, the colours,
-    // the trims and the scroll position come out as if each line had been shown at once.
-    // Exports that follow each other within ShowInterval of the last edit (a mass run) are
-    // held together and shown as one edit when the window paints or is read, or at the latest
-    // where the host next handles its messages (a message the hold posts to the window).
-    void BeginBatch();
-    void EndBatch();
-    // Shows the lines collected so far as one edit, the view scrolled to the last, and goes on
-    // collecting; the window repaints at once. An export calls it where
-    // it lets the application's messages through (between chained blocks), so a long chain
-    // shows each block's lines while it runs. A hidden window goes on holding them.
-    void ShowCollected();
 
     // Card events of the connector.
     void pcsc2CardInserted(TPCSCConnector* sender);
@@ -82,23 +70,14 @@ private:
     void SendToHost(UINT msg);
     // While the window is hidden its lines and trims are collected (an edit of a hidden rich
     // edit still costs milliseconds) and shown as one edit when it is shown; anything that
-    // reads the window meanwhile sees them first. A shown window holds them the same way
-    // between exports in quick succession, until its painting, anything that reads or changes
-    // it, the next point where an export lets messages through (ShowCollected), or at the
-    // latest the host's next handling of its messages: a shown window's hold posts
-    // WM_SHOW_HELD to itself, and its handler shows what is held.
+    // reads the window meanwhile sees them first.
     void Hold();
     void EndHold();
-    // Each edit that shows lines repaints the window at once, as a line appended alone would.
+    // What went into a shown window is painted at once, before the library goes on (a command
+    // line before the card's exchange starts).
     void PaintNow();
-
-    static constexpr ULONGLONG ShowInterval = 100; // ms
-    static constexpr UINT WM_SHOW_HELD = WM_APP + 1;
 
     bool logging_ = false;
     bool held_ = false;
     bool inLog_ = false;
-    bool showPosted_ = false;
-    int batches_ = 0;
-    ULONGLONG lastShown_ = 0;
 };

@@ -2,8 +2,12 @@
 // reader: a hash of the wrong size, a KORVA listing that continues, a card of version 2.3,
 // answers of the status word alone, status bytes at the start of data, answers far longer
 // than a card means, a refused key and a card without the KORVA subdirectory; and a card that
-// lets the test read the monitor between chained blocks.
+// reads the monitor while it works on each command.
 #include <gtest/gtest.h>
+
+#include <richedit.h>
+#include <richole.h>
+#include <tom.h>
 
 #include <atomic>
 #include <map>
@@ -30,18 +34,67 @@ std::string Filler(std::size_t n, const char* byte = "C3")
     return out;
 }
 
+// What the card monitor shows, readable while the library waits for the card: its thread
+// handles no message then, so the rich edit is read through its text object model, which sends
+// none. Made on the library's thread.
+class MonitorView {
+public:
+    MonitorView()
+    {
+        static const IID kTextDocument = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+        IRichEditOle* ole = nullptr;
+        SendMessageA(log_, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+        if (!ole) return;
+        ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&doc_));
+        ole->Release();
+    }
+    ~MonitorView()
+    {
+        if (doc_) doc_->Release();
+    }
+    MonitorView(const MonitorView&) = delete;
+    MonitorView& operator=(const MonitorView&) = delete;
+
+    // The monitor's lines, and "(not painted)" after them while any of it waits to be painted.
+    std::vector<std::string> Shown() const
+    {
+        ITextRange* range = nullptr;
+        LONG length = 0;
+        BSTR text = nullptr;
+        if (!doc_ || doc_->Range(0, 0, &range) != S_OK) return {"(no text document)"};
+        if (range->GetStoryLength(&length) == S_OK && range->SetEnd(length) == S_OK) range->GetText(&text);
+        range->Release();
+        std::string narrow;
+        for (UINT i = 0; text && i < SysStringLen(text); ++i)
+            narrow += static_cast<char>(text[i]);
+        SysFreeString(text);
+        // The story ends in a paragraph mark of its own.
+        if (!narrow.empty() && narrow.back() == '\r') narrow.pop_back();
+        std::vector<std::string> lines = MonitorText::Lines(narrow);
+        if (GetUpdateRect(log_, nullptr, FALSE)) lines.push_back("(not painted)");
+        return lines;
+    }
+
+private:
+    HWND log_ = QsmToolDll::MonitorLog();
+    ITextDocument* doc_ = nullptr;
+};
+
 std::mutex g_mu;
 std::map<std::string, std::string> g_special; // command prefix -> answer, set by a test
-// Gets a message posted for each chained block the card receives (0: none); the library
-// handles it where it lets messages through after that block.
-std::atomic<HWND> g_blockObserver{nullptr};
+// The monitor the card reads at each command it receives (nullptr: none), and what it saw.
+std::atomic<const MonitorView*> g_monitor{nullptr};
+std::vector<std::vector<std::string>> g_shownAtCommands;
 
 // A version 2.3 card with three files in EC01, listed in two answers, and a hash of 64 bytes;
 // a test's special answers come first.
 std::string Answer(const std::string& command, std::string& selected)
 {
-    if (HWND observer = g_blockObserver; observer && command.rfind("10 ", 0) == 0)
-        PostMessageA(observer, WM_USER + 1, 0, 0);
+    if (const MonitorView* monitor = g_monitor) {
+        auto shown = monitor->Shown();
+        std::lock_guard<std::mutex> lock(g_mu);
+        g_shownAtCommands.push_back(std::move(shown));
+    }
     {
         std::lock_guard<std::mutex> lock(g_mu);
         for (const auto& [prefix, answer] : g_special)
@@ -127,30 +180,39 @@ TEST_F(ScriptedCardTest, AHashOfAnyOtherSizeThan20BytesIsRefusedAndNothingWritte
     }
 }
 
-TEST_F(ScriptedCardTest, TheMonitorShowsEachChainedBlockWhileTheChainRuns)
+// Each command is in the monitor and painted while the card works on it, the answers before it
+// too; the last answer once the export returns, before the host handles any message.
+TEST_F(ScriptedCardTest, TheMonitorShowsEachCommandWhileTheCardWorksOnIt)
 {
     Special("00 2A 90 80", Filler(20) + " 90 00");
     qsm_->SET_DEBUGWINDOW(1, 1);
     qsm_->RESET_DEBUGWINDOW();
-    // Exports in quick succession are held together until the host handles its messages: the
-    // chain starts on a monitor that holds nothing.
-    MessageHost::Pump(0);
-    MessageHost observer;
-    std::vector<std::vector<std::string>> seen;
-    observer.OnMessage = [&](UINT) { seen.push_back(MonitorText::Lines(QsmToolDll::MonitorText())); };
-    g_blockObserver = observer.Handle();
+    const MonitorView monitor;
+    g_shownAtCommands.clear();
+    g_monitor = &monitor;
     const std::string data(300, 'd');
     std::uint8_t hash[20] = {};
     std::int32_t count = 300;
     EXPECT_EQ(qsm_->HASH_DATA(reinterpret_cast<const std::uint8_t*>(data.data()), hash, &count), 0);
-    g_blockObserver = nullptr;
+    g_monitor = nullptr;
+    const Cmds shownAtReturn = monitor.Shown();
     qsm_->SET_DEBUGWINDOW(0, 0);
     const std::string block = "Card,APDU;10 2A 90 80 80 " + Filler(128, "64") + " 00";
-    Cmds lines{"Card,APDU;00 A4 00 0C 02 11 10", "Result;   90 00", "Berechne Hash", block, "Result;   90 00"};
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], lines);
-    lines.insert(lines.end(), {block, "Result;   90 00"});
-    EXPECT_EQ(seen[1], lines);
+    const Cmds lines{"Card,APDU;00 A4 00 0C 02 11 10",
+                     "Result;   90 00",
+                     "Berechne Hash",
+                     block,
+                     "Result;   90 00",
+                     block,
+                     "Result;   90 00",
+                     "Card,APDU;00 2A 90 80 2C " + Filler(44, "64") + " 00",
+                     "Result;   " + Filler(20) + " 90 00"};
+    EXPECT_EQ(shownAtReturn, lines);
+    std::vector<Cmds> atCommands;
+    for (auto line = lines.begin(); line != lines.end(); ++line)
+        if (line->rfind("Card,APDU;", 0) == 0) atCommands.emplace_back(lines.begin(), line + 1);
+    std::lock_guard<std::mutex> lock(g_mu);
+    EXPECT_EQ(g_shownAtCommands, atCommands);
 }
 
 TEST_F(ScriptedCardTest, KorvaListingFollowsTheContinuation)

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "card/MonForm.h"
 #include "card/UCardFormats.h"
 #include "card/UCardFunc.h"
 #include "card/UCardText.h"
@@ -22,9 +21,8 @@ bool SetKey(TCardModule& m, const std::string& keyRef) { return m.Send("00 22 43
 
 } // namespace
 
-void ProcessPendingMessages(TCardModule& m)
+void ProcessPendingMessages()
 {
-    m.Monitor().ShowCollected();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -47,7 +45,7 @@ std::int32_t SignData(TCardModule& m, std::string_view data, const std::string& 
     for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
         m.Log("Blockverkettung aktiviert", clLogMaroon);
         if (!m.Send(" 10 2A 9E 9A " + Hex2(blocks[i].size() / 2) + std::string(blocks[i]) + "00")) return qrFailed;
-        ProcessPendingMessages(m);
+        ProcessPendingMessages();
     }
     m.Log("Blockverkettung deaktiviert", clLogMaroon);
     const std::string_view last = blocks.back();
@@ -93,7 +91,7 @@ std::int32_t VerifyData(TCardModule& m, std::string_view data, const std::string
         m.Log("Blockverkettung aktiviert", clLogMaroon);
         const std::size_t n = blocks[i].size() / 2;
         if (!m.Send(" 10 2A 00 A8 " + Hex2(n + 2) + " 9A " + Hex2(n) + std::string(blocks[i]))) return qrFailed;
-        ProcessPendingMessages(m);
+        ProcessPendingMessages();
     }
     m.Log("Blockverkettung deaktiviert", clLogMaroon);
     if (!m.Send(" 00 2A 00 A8 " + Hex2(lastBytes + signatureBytes + 4) + " 9A " + Hex2(lastBytes) +
@@ -124,7 +122,7 @@ std::int32_t HashData(TCardModule& m, std::string_view data, std::string& hash)
     const auto blocks = UCardText::SplitBlocks(text, kHashBlock);
     for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
         if (!m.Send("10 2A 90 80 " + Hex2(blocks[i].size() / 3) + std::string(blocks[i]) + " 00")) return qrFailed;
-        ProcessPendingMessages(m);
+        ProcessPendingMessages();
     }
     const std::string_view last = blocks.back();
     std::string answer;

@@ -27,6 +27,6 @@ std::int32_t HashData(TCardModule& m, std::string_view data, std::string& hash);
 
 constexpr std::size_t kHashBytes = 20;
 
-// Between two chained blocks: the monitor shows the lines logged so far, then the
-// application processes its pending messages (a WM_QUIT is left for its own loop).
-void ProcessPendingMessages(TCardModule& m);
+// Between two chained blocks: the application processes its pending messages (a WM_QUIT is
+// left for its own loop).
+void ProcessPendingMessages();

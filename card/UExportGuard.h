@@ -1,7 +1,5 @@
 // The frame of every export: no exception ever crosses the library boundary; a failure
-// becomes the export's error code, and its text goes to the debugger's output. The lines the
-// export writes to the card monitor are shown together when it returns, or earlier where it
-// lets messages through between chained blocks.
+// becomes the export's error code, and its text goes to the debugger's output.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +11,6 @@
 
 template <typename R, typename F> R Guarded(R onError, F&& body)
 {
-    const TExportLines lines;
     try {
         return body();
     } catch (const std::exception& e) {
