@@ -629,21 +629,13 @@ TEST_F(DialogHook, TheDialogsWindowMenuAndCaptionClicks)
     const POINT c{LOWORD(Ask(wnd, cmdDialogClientOffset)), HIWORD(Ask(wnd, cmdDialogClientOffset))};
     const int mid = WindowSize(wnd).cx / 2, y = c.y / 2 + 1;
     bool moveEnabled = false, sizeVisible = true, closeVisible = false;
-    std::vector<std::string> captions;
+    std::string captions;
     {
         TModalScript script({[&](HWND m) {
             moveEnabled = d->SysMenu->Item("miMove")->Enabled();
             sizeVisible = d->SysMenu->Item("miSize")->Visible();
             closeVisible = d->SysMenu->Item("miClose")->Visible();
-            const auto menu = reinterpret_cast<HMENU>(SendMessageA(m, MN_GETHMENU, 0, 0));
-            for (int k = 0; k < GetMenuItemCount(menu); ++k) {
-                MENUITEMINFOA info{};
-                info.cbSize = sizeof info;
-                info.fMask = MIIM_DATA;
-                GetMenuItemInfoA(menu, static_cast<UINT>(k), TRUE, &info);
-                const TMenuItem* item = TMenuItem::FromData(info.dwItemData);
-                captions.push_back(item ? item->Caption() : "?");
-            }
+            captions = ItemsOf(m, true);
             EndMenu();
         }});
         SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, ScreenAt(wnd, mid, y));
@@ -653,7 +645,7 @@ TEST_F(DialogHook, TheDialogsWindowMenuAndCaptionClicks)
     EXPECT_FALSE(sizeVisible);
     EXPECT_TRUE(closeVisible);
     // A fixed dialog without minimise and maximise boxes shows Move and Close only.
-    EXPECT_EQ(captions, (std::vector<std::string>{"Verschieben", "-", "Schliessen"}));
+    EXPECT_EQ(captions, "Verschieben|-|Schliessen");
 
     // A fixed dialog cannot be maximised: a double click on its caption does nothing.
     const SIZE before = WindowSize(wnd);

@@ -23,26 +23,6 @@ namespace {
 
 void Pump(DWORD ms = 100) { MessageHost::Pump(ms); }
 
-// The items of an open popup menu window: names (captions for items without one, or for all
-// with `captions`), "-" for a divider, "~" before a disabled item; blanks between them ("|"
-// between captions).
-std::string ItemsOf(HWND popup, bool captions = false)
-{
-    const auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
-    std::string list;
-    for (int k = 0; k < GetMenuItemCount(menu); ++k) {
-        MENUITEMINFOA info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_DATA | MIIM_STATE;
-        GetMenuItemInfoA(menu, static_cast<UINT>(k), TRUE, &info);
-        const TMenuItem* item = TMenuItem::FromData(info.dwItemData);
-        if (!list.empty()) list += captions ? '|' : ' ';
-        if (info.fState & MFS_GRAYED) list += '~';
-        list += !item ? "?" : captions || item->Name().empty() ? item->Caption() : item->Name();
-    }
-    return list;
-}
-
 class SystemMenu : public TProbeSkinTest {
 protected:
     void SetUp() override { UseProbeSkin("Probe"); }
